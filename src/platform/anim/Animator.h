@@ -1,0 +1,43 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace ls {
+
+// Named triggers and bool parameters driving a figure's or a widget's animation. It records what it was
+// told, so the scene dump and tests can read it; the renderer poses figures from the bools and the last
+// trigger.
+class Animator : public Component {
+    LS_COMPONENT(Animator)
+public:
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    float GetFloat(const std::string& name) const;
+    void Play(const std::string& state);
+
+    // Every trigger fired, oldest first.
+    const std::vector<std::string>& TriggersFired() const { return triggers_; }
+    int TriggerCount(const std::string& name) const;
+    const std::string& LastTrigger() const { return lastTrigger_; }
+    double LastTriggerTime() const { return lastTriggerTime_; }
+    const std::map<std::string, bool>& Bools() const { return bools_; }
+    const std::string& CurrentState() const { return state_; }
+
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    std::vector<std::string> triggers_;
+    std::string lastTrigger_;
+    double lastTriggerTime_ = -1.0;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+    std::string state_;
+};
+
+}  // namespace ls

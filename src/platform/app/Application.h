@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// Opens web addresses in the user's browser. The desktop one starts the system's opener without a shell;
+// tests use the recorder.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool Open(const std::string& url) = 0;
+};
+
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class DesktopUrlOpener : public UrlOpener {
+public:
+    // `program` is the opener to start (default "xdg-open").
+    explicit DesktopUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    bool Open(const std::string& url) override;
+
+private:
+    std::string program_;
+};
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct Application {
+    static void Quit();
+    // Only http and https addresses without spaces or control characters are opened.
+    static bool OpenURL(const std::string& url);
+    static bool IsOpenableUrl(const std::string& url);
+    static void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+    static UrlOpener* CurrentUrlOpener();
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // A local check of the machine's network state (an interface with a default route); sends nothing.
+    static NetworkReachability internetReachability();
+    // Tests and the headless runner may pin the answer.
+    static void OverrideReachability(int value);  // -1 clears
+
+    static std::filesystem::path persistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& p);
+    static std::filesystem::path contentPath();
+    static void SetContentPath(const std::filesystem::path& p);
+    static bool isHeadless();
+    static void SetHeadless(bool h);
+};
+
+struct SystemInfo {
+    // Physical memory in megabytes.
+    static int systemMemorySize();
+};
+
+}  // namespace ls

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace ls {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Declares the type name a component reports in the scene dump.
+#define LS_COMPONENT(Name) \
+public:                    \
+    const char* TypeName() const override { return #Name; }
+
+// A behaviour attached to a scene object.
+//
+// Lifecycle, in this order (the engine's frame is documented in Engine.h):
+//   created   - the constructor; fields may be set by whoever added it
+//   Awake     - once, when its object is first active in the hierarchy (after the scene or template that
+//               made it has been built, so fields set by the builder are in place)
+//   OnEnable  - each time it becomes enabled and active
+//   Start     - once, before its first Update
+//   Update    - every frame while enabled and active
+//   LateUpdate- every frame after every Update and every routine step ("after all updates")
+//   OnDisable - each time it stops being enabled and active (also before OnDestroy)
+//   OnDestroy - once, at the end of the frame in which it or its object was destroyed
+// Routines stop when the object is deactivated or destroyed; delayed calls stop only when destroyed.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual const char* TypeName() const = 0;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines.
+    uint64_t StartCoroutine(Routine routine);
+    void StopCoroutine(uint64_t id);
+    void StopAllCoroutines();
+
+    // Delayed calls by name, in scaled time. `Invoke(name, delay)` calls a method bound with BindMethod.
+    void BindMethod(const std::string& name, std::function<void()> fn);
+    void Invoke(const std::string& name, float delaySeconds);
+    void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+    // Calls a bound method at once; false when none is bound under that name.
+    bool SendMessage(const std::string& name);
+
+    // Public state for the scene dump.
+    virtual void DumpState(nlohmann::json& out) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics callbacks.
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& c) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+    std::unordered_map<std::string, std::function<void()>> methods_;
+};
+
+}  // namespace ls

@@ -1,0 +1,249 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace ls {
+
+class SettingsStore;
+struct Prefab;
+
+enum class LoadSceneMode { Single, Additive };
+
+// A platform service that takes part in the frame (input, physics, audio, video, ...).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void OnFrameStart() {}         // before time advances: poll input
+    virtual void OnFixedStep(float dt) {}  // after every FixedUpdate pass
+    virtual void OnLateFrame() {}          // after LateUpdate, before destroys
+    virtual void OnFrameEnd() {}           // after destroys and the settings commit: draw, play
+    virtual void OnComponentDestroyed(Component* c) {}
+};
+
+// Where frame times come from.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Waits as needed for the target frame rate and returns the real seconds since the last frame.
+    virtual double NextFrame(int targetFrameRate) = 0;
+};
+
+// Fixed steps of simulated real time: deterministic and as fast as the machine goes.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(double step = 1.0 / 60.0) : step_(step) {}
+    double NextFrame(int) override { return step_; }
+
+private:
+    double step_;
+};
+
+// The wall clock, paced to the target frame rate.
+class RealClock : public Clock {
+public:
+    double NextFrame(int targetFrameRate) override;
+
+private:
+    int64_t lastNs_ = 0;
+};
+
+// The runtime: objects, their lifecycle, the frame, time, routines, delayed calls and scenes.
+//
+// One frame (Step), in this order:
+//   1. scene loads asked for during the last frame are applied (a single load destroys every object that
+//      is not kept, then builds the new scene; Awake and OnEnable run when the build is complete)
+//   2. modules' OnFrameStart (input)
+//   3. time advances: unscaled by the clock's delta, scaled by delta * timeScale (capped per frame)
+//   4. Start for every component that is enabled and active and has not started
+//   5. fixed steps on scaled time: FixedUpdate of every component, then modules' OnFixedStep (physics)
+//   6. Update of every component, in creation order
+//   7. routines whose wait is over, then delayed calls that are due
+//   8. LateUpdate of every component
+//   9. modules' OnLateFrame
+//  10. destroys that are due (OnDisable, then OnDestroy; handles read as null from here)
+//  11. the stored settings commit what this frame set; modules' OnFrameEnd (drawing)
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet() { return current_; }
+
+    // --- frame
+    void Step();  // one frame on the engine's clock
+    void StepFor(double realSeconds);
+    void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- time
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int targetFrameRate = -1;
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    int64_t frameCount() const { return frameCount_; }
+
+    // --- objects
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void Destroy(GameObject* go, float delay = 0.0f);
+    void Destroy(Component* c, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject* go);
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const { return objects_.size(); }
+    GameObject* Instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+
+    // Objects made between BeginBuild and EndBuild get Awake/OnEnable only at EndBuild, so the code that
+    // builds them can set their fields first. Builds nest.
+    void BeginBuild();
+    void EndBuild();
+
+    // --- scenes
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+    bool HasScene(int buildIndex) const { return sceneRegistry_.count(buildIndex) > 0; }
+    // Applied at the next frame boundary.
+    void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    bool IsSceneLoaded(int buildIndex) const;
+    std::vector<int> LoadedScenes() const;
+    int ActiveScene() const;
+    // Applies pending loads now (tests and start-up).
+    void ApplyPendingLoads();
+
+    // --- modules
+    template <class T>
+    T* GetModule() const {
+        auto it = moduleIndex_.find(std::type_index(typeid(T)));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    T* AddModule(std::unique_ptr<T> m) {
+        T* raw = m.get();
+        moduleIndex_[std::type_index(typeid(T))] = raw;
+        modules_.push_back(std::move(m));
+        return raw;
+    }
+
+    // --- stored settings
+    void SetSettings(std::unique_ptr<SettingsStore> store);
+    SettingsStore& Settings();
+    void CommitSettings();
+
+    // --- routines (used by Component)
+    uint64_t StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(const Component* owner);
+    bool IsRoutineRunning(uint64_t id) const;
+    size_t RoutineCount() const;
+    void AddInvoke(Component* owner, const std::string& name, float delay, float repeat, std::function<void()> fn);
+    void CancelInvokes(const Component* owner, const std::string* name);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    // --- scene dump
+    nlohmann::json Dump() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        uint64_t id;
+        Ref<Component> owner;
+        Routine::Handle handle;
+        int64_t suspendedFrame;
+        bool done = false;
+    };
+    struct InvokeEntry {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float repeat;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        GameObject* go;
+        Component* comp;
+        double due;
+    };
+    struct SceneEntry {
+        int buildIndex;
+        int handle;
+    };
+
+    void RunFrame(double realDelta);
+    void ResumeRoutine(RoutineEntry& e);
+    bool RoutineReady(const RoutineEntry& e) const;
+    void RunRoutines();
+    void RunInvokes();
+    void RunStarts();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* go);
+    void MarkDestroy(GameObject* go);
+    void CollectFreed();
+    void OnComponentAttached(Component* c);
+    void ActivateComponent(Component* c);    // Awake and OnEnable as due
+    void DeactivateComponent(Component* c);  // OnDisable as due
+    void BuildScene(int buildIndex);
+    void JsonObject(const GameObject* go, nlohmann::json& list) const;
+
+    static Engine* current_;
+
+    std::unique_ptr<Clock> clock_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> awakeQueue_;  // made during a build
+    int buildDepth_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<RoutineEntry> routines_;
+    std::unordered_map<uint64_t, size_t> routineIndex_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<InvokeEntry> invokes_;
+    bool freedPending_ = false;
+
+    std::unordered_map<int, std::pair<std::string, SceneBuilder>> sceneRegistry_;
+    std::vector<std::pair<int, LoadSceneMode>> pendingLoads_;
+    std::vector<SceneEntry> loadedScenes_;
+    int nextSceneHandle_ = 1;
+    int activeSceneHandle_ = 0;
+    int buildingSceneHandle_ = 0;
+    static constexpr int kKeptScene = -1;
+
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+    std::unique_ptr<SettingsStore> settings_;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
+    int64_t frameCount_ = 0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+};
+
+// Shorthands the game uses.
+void Destroy(GameObject* go, float delay = 0.0f);
+void Destroy(Component* c, float delay = 0.0f);
+void DontDestroyOnLoad(GameObject* go);
+
+}  // namespace ls

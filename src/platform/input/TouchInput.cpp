@@ -1,0 +1,74 @@
+#include "platform/input/TouchInput.h"
+
+namespace ls {
+
+TouchInput& TouchInput::Get() {
+    Engine& e = Engine::Get();
+    if (auto* t = e.GetModule<TouchInput>()) return *t;
+    return *e.AddModule(std::make_unique<TouchInput>());
+}
+
+float TouchInput::GetAxis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+bool TouchInput::GetButton(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.held;
+}
+bool TouchInput::GetButtonDown(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.down;
+}
+bool TouchInput::GetButtonUp(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.up;
+}
+
+int TouchInput::AddEdgeListener(EdgeListener fn) {
+    edgeListeners_.push_back({nextListener_, std::move(fn)});
+    return nextListener_++;
+}
+void TouchInput::RemoveEdgeListener(int id) {
+    std::erase_if(edgeListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void TouchInput::FeedAxis(const std::string& name, float delta) { pendingAxes_[name] += delta; }
+
+void TouchInput::FeedButton(const std::string& name, bool held) {
+    ButtonState& b = buttons_[name];
+    if (held && !b.fed) b.pressedFed = true;
+    b.fed = held;
+}
+
+void TouchInput::FeedEdge(Edge edge) { pendingEdge_ = edge; }
+
+void TouchInput::OnFrameStart() {
+    axes_.swap(pendingAxes_);
+    pendingAxes_.clear();
+    for (auto& [name, b] : buttons_) {
+        const bool was = b.held;
+        b.down = b.up = false;
+        if (!was && (b.fed || b.pressedFed)) {
+            b.held = b.down = true;
+            // A tap that went down and up within one frame reads as pressed now, released next frame.
+            b.releasePending = !b.fed;
+        } else if (was && (!b.fed || b.releasePending)) {
+            b.held = false;
+            b.up = true;
+            b.releasePending = false;
+        }
+        b.pressedFed = false;
+    }
+    if (pendingEdge_ != edge_) {
+        const Edge old = edge_;
+        edge_ = pendingEdge_;
+        auto listeners = edgeListeners_;
+        if (old != Edge::None)
+            for (auto& [id, fn] : listeners) fn(old, false);
+        if (edge_ != Edge::None)
+            for (auto& [id, fn] : listeners) fn(edge_, true);
+    }
+}
+
+}  // namespace ls

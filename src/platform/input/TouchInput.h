@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace ls {
+
+// The touch-input kit: named axes, named buttons with held / pressed / released states, and the two
+// screen-edge zones. Backends (window, scenario steps) feed it; the game reads it. What was fed during a
+// frame is what the game reads in the next one.
+class TouchInput : public EngineModule {
+public:
+    enum class Edge { None, Left, Right };
+    using EdgeListener = std::function<void(Edge edge, bool entered)>;
+
+    // The module on the running engine, added on first use.
+    static TouchInput& Get();
+
+    // --- read by the game
+    float GetAxis(const std::string& name) const;
+    bool GetButton(const std::string& name) const;
+    bool GetButtonDown(const std::string& name) const;
+    bool GetButtonUp(const std::string& name) const;
+    Edge CurrentEdge() const { return edge_; }
+    int AddEdgeListener(EdgeListener fn);
+    void RemoveEdgeListener(int id);
+
+    // --- fed by backends
+    void FeedAxis(const std::string& name, float delta);  // summed until the next frame
+    void FeedButton(const std::string& name, bool held);
+    void FeedEdge(Edge edge);
+
+    void OnFrameStart() override;
+
+private:
+    struct ButtonState {
+        bool fed = false;       // latest fed state
+        bool pressedFed = false;      // went down since the last frame, even if already up again
+        bool releasePending = false;  // a tap seen as held this frame, to be released on the next
+        bool held = false, down = false, up = false;
+    };
+    std::map<std::string, float> pendingAxes_, axes_;
+    std::map<std::string, ButtonState> buttons_;
+    Edge pendingEdge_ = Edge::None, edge_ = Edge::None;
+    std::vector<std::pair<int, EdgeListener>> edgeListeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace ls

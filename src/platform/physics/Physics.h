@@ -1,0 +1,49 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ls {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// 32 layers; masks are bit sets of layers.
+struct LayerMask {
+    static int NameToLayer(std::string_view name);      // -1 when unknown
+    static std::string LayerToName(int layer);
+    static int GetMask(std::initializer_list<std::string_view> names);
+    static void SetLayerName(int layer, std::string name);  // content names its layers at start-up
+    static constexpr int Everything = ~0;
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);  // all but "Ignore Raycast"
+};
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+    Transform* transform() const;    // the collider's transform
+};
+
+// Queries against the physics world of the running engine.
+struct Physics {
+    static glm::vec3 gravity;
+    // The nearest collider along the ray within maxDistance whose layer is in the mask.
+    // Trigger colliders are hit too, as engines do by default.
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance = 1e6f, int layerMask = LayerMask::DefaultRaycastLayers);
+    // Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance = 1e6f, int layerMask = LayerMask::DefaultRaycastLayers);
+    // Every collider touching the sphere, triggers included.
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
+                                                int layerMask = LayerMask::Everything);
+};
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+}  // namespace ls

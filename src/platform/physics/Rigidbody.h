@@ -1,0 +1,64 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
+
+namespace ls {
+
+// A simulated body. Kinematic bodies follow their transform; dynamic ones move the transform.
+class Rigidbody : public Component {
+    LS_COMPONENT(Rigidbody)
+public:
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    enum class Interpolation { None, Interpolate, Extrapolate };
+    Interpolation interpolation = Interpolation::None;
+
+    bool isKinematic() const { return kinematic_; }
+    void SetKinematic(bool k);
+
+    glm::vec3 velocity() const;
+    void SetVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& v);
+
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    // Pushes away from `position` with a strength falling off linearly to 0 at `radius`; the push is
+    // applied as if from a point `upwardsModifier` below the centre, lifting the body.
+    void AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
+    void MovePosition(const glm::vec3& p);
+    void MoveRotation(const glm::quat& q);
+    void WakeUp();
+    bool IsSleeping() const;
+
+    void* userHandle = nullptr;  // the physics backend's body
+
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    bool kinematic_ = false;
+    friend class PhysicsWorld;
+};
+
+// Ties two bodies at an anchor with limited swing and twist, for ragdolls.
+class CharacterJoint : public Component {
+    LS_COMPONENT(CharacterJoint)
+public:
+    Ref<Rigidbody> connectedBody;
+    glm::vec3 anchor{0.0f};  // in this object's local space
+    float swingLimit = 40.0f;  // degrees
+    float twistLimit = 30.0f;
+    void* userHandle = nullptr;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+}  // namespace ls
