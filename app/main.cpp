@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontend/GameRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = ls::ParseRunOptions(args, error);
+    if (!options) {
+        std::cerr << "longshot: " << error << '\n' << ls::RunUsage();
+        return ls::kRunUsage;
+    }
+    if (options->help) {
+        std::cout << ls::RunUsage();
+        return ls::kRunOk;
+    }
+    return ls::RunGame(*options);
+}

@@ -5,7 +5,9 @@
 namespace ls {
 
 namespace {
-int ValidFrequency(int frequency) { return frequency > 0 ? frequency : AudioClip::kDefaultFrequency; }
+int ValidFrequency(int frequency) {
+    return frequency > 0 ? frequency : AudioClip::kDefaultFrequency;
+}
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int frequency)

@@ -16,7 +16,7 @@ struct VoiceSettings {
     float volume = 1.0f;  // clamped to 0..1
     float pitch = 1.0f;   // playback rate, clamped to 0..3; 2 plays twice as fast and an octave up
     bool loop = false;
-    std::string group;
+    std::string group{};
 };
 
 // The sound output of the engine. Backends: "sdl" plays through the default SDL2 audio device, "null"

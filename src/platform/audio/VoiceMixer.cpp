@@ -7,7 +7,9 @@ namespace ls {
 
 namespace {
 
-bool HasSamples(const Voice& voice) { return voice.clip && !voice.clip->data.empty(); }
+bool HasSamples(const Voice& voice) {
+    return voice.clip && !voice.clip->data.empty();
+}
 
 }  // namespace
 

@@ -45,7 +45,9 @@ Voice* VoiceTable::Find(VoiceId id) {
     return nullptr;
 }
 
-const Voice* VoiceTable::Find(VoiceId id) const { return const_cast<VoiceTable*>(this)->Find(id); }
+const Voice* VoiceTable::Find(VoiceId id) const {
+    return const_cast<VoiceTable*>(this)->Find(id);
+}
 
 void VoiceTable::TakeFinished(std::vector<Voice>& finished) {
     std::size_t kept = 0;
@@ -66,7 +68,8 @@ void VoiceTable::Clear(std::vector<Voice>& removed) {
 }
 
 int VoiceTable::PlayingCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
 }
 
 }  // namespace ls

@@ -18,8 +18,10 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space bounds centre, for quick checks.
     glm::vec3 WorldCenter() const;
-    // Called by the physics world when the shape's parameters changed after it was created.
-    void MarkDirty() { dirty_ = true; }
+    // Called by the physics world when the shape's parameters changed after it was created. Calling it
+    // after changing size, radius, centre or isTrigger makes the next query see the change; otherwise
+    // the world notices at its next full comparison.
+    void MarkDirty();
     bool Dirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }
 

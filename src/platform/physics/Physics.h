@@ -7,6 +7,7 @@
 namespace ls {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -42,6 +43,21 @@ struct Physics {
     // Every collider touching the sphere, triggers included.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                                 int layerMask = LayerMask::Everything);
+    // Compares every watched transform with what the world last saw, now. Queries otherwise re-check
+    // only recently moving transforms between frame phases (see PhysicsWorld).
+    static void SyncTransforms();
+    // When set, every query compares every watched transform first: exact after any write, slower.
+    static bool autoSyncTransforms;
+};
+
+// What OnCollisionEnter receives.
+struct Collision {
+    Collider* collider = nullptr;    // the other collider
+    Rigidbody* rigidbody = nullptr;  // the other body, if any
+    GameObject* gameObject() const;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    glm::vec3 relativeVelocity{0.0f};
 };
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };

@@ -41,9 +41,17 @@ public:
     void* userHandle = nullptr;  // the physics backend's body
 
     void DumpState(nlohmann::json& out) const override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     bool kinematic_ = false;
+    // Kept while the body is not in the world, handed over when it joins.
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 angularVelocity_{0.0f};
+    glm::vec3 pendingForce_{0.0f};
+    glm::vec3 pendingTorque_{0.0f};
     friend class PhysicsWorld;
 };
 

@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,26 @@ protected:
 
     // Files in the scratch folder moved aside as unreadable (their journals not counted).
     std::vector<fs::path> CorruptCopies() const {
-        static const std::regex name(R"(settings\.db\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_))
-            if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+            if (IsCorruptCopyName(entry.path().filename().string())) found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         return found;
+    }
+
+    // "settings.db.corrupt-" + UTC time as 20240131T235959Z, then "-2", "-3"... when that name is taken.
+    static bool IsCorruptCopyName(const std::string& name) {
+        const std::string prefix = "settings.db.corrupt-";
+        const std::string shape = "ddddddddTddddddZ";
+        if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + shape.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            char c = name[prefix.size() + i];
+            if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) return false;
+        }
+        std::string rest = name.substr(prefix.size() + shape.size());
+        if (rest.empty()) return true;
+        return rest.size() >= 2 && rest[0] == '-' &&
+               std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); });
     }
 
     fs::path dir_;
@@ -403,6 +416,25 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(ReadAll(dir_ / "plainfile"), "not a folder");
 }
 
+TEST_F(SettingsStoreTest, LockedFileIsLeftAloneNotMovedAside) {
+    {
+        auto store = SettingsStore::Open(file_);
+        store->SetInt("Gold_", 1234);
+    }
+    {
+        RawDb other(file_);
+        other.Exec("PRAGMA locking_mode = EXCLUSIVE");
+        other.Exec("BEGIN EXCLUSIVE");
+        auto store = SettingsStore::Open(file_);
+        EXPECT_TRUE(store->File().empty()) << "this run keeps its settings in memory";
+        EXPECT_TRUE(
+            Debug::HistoryContains("<color=red>Settings file " + file_.string() + " could not be opened ("));
+        EXPECT_TRUE(CorruptCopies().empty());
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(SettingsStore::Open(file_)->GetInt("Gold_", 0), 1234);
+}
+
 // ---- Unreadable files ----------------------------------------------------------------------------------
 
 struct Garbage {
@@ -632,15 +664,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, FileRemovedTest,
 
 // ---- Kill -9 ----------------------------------------------------------------------------------------------
 
-TEST_F(SettingsStoreTest, NothingCommittedIsLostToKill9) {
+// Runs a child that counts up from where the file stands, committing each step and reporting it on a pipe
+// once Commit() has returned; kills it with SIGKILL after `reports` reports and `delayUs` more.
+// Returns the last step the child reported.
+int CountUntilKilled(const fs::path& file, int reports, int delayUs) {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0) return -1;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         close(fds[0]);
-        auto store = SettingsStore::Open(file_);
-        for (int n = 1;; ++n) {
+        auto store = SettingsStore::Open(file);
+        for (int n = store->GetInt("counter", 0) + 1;; ++n) {
             store->SetInt("counter", n);
             store->SetInt("twice", 2 * n);
             store->SetFloat("half", 0.5f * static_cast<float>(n));
@@ -651,29 +686,43 @@ TEST_F(SettingsStoreTest, NothingCommittedIsLostToKill9) {
         }
     }
     close(fds[1]);
-    int last = 0;
+    int last = -1;
     int n = 0;
-    // Let it run a while, then kill it while it is in the middle of its next commit.
-    while (last < 150 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) last = n;
-    ASSERT_EQ(kill(child, SIGKILL), 0);
+    for (int seen = 0; seen < reports && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n); ++seen)
+        last = n;
+    // Vary the moment so that the kill lands at different points of a commit.
+    if (delayUs > 0) usleep(static_cast<useconds_t>(delayUs));
+    kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-    // Everything it reported before dying had been committed.
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped by itself: " << status;
+    // Whatever reached the pipe before the kill was reported as committed too.
     while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) last = n;
     close(fds[0]);
-    ASSERT_GE(last, 150);
+    return last;
+}
 
-    Debug::ClearHistory();
-    auto store = SettingsStore::Open(file_);
-    EXPECT_FALSE(Debug::HistoryContains("<color=red>"));
-    const int counter = store->GetInt("counter", -1);
-    EXPECT_GE(counter, last);
-    // Each commit is whole: the other keys match the counter that made it.
-    EXPECT_EQ(store->GetInt("twice", -1), 2 * counter);
-    EXPECT_EQ(store->GetFloat("half", -1), 0.5f * static_cast<float>(counter));
-    for (int i = 1; i <= counter; ++i) ASSERT_EQ(store->GetInt("seen" + std::to_string(i), -1), i) << i;
-    EXPECT_FALSE(store->HasKey("seen" + std::to_string(counter + 1)));
+TEST_F(SettingsStoreTest, NothingCommittedIsLostToKill9) {
+    int last = 0;
+    for (int delayUs : {0, 40, 90, 160, 300, 700}) {
+        SCOPED_TRACE("kill delay " + std::to_string(delayUs) + " us");
+        const int reported = CountUntilKilled(file_, 60, delayUs);
+        ASSERT_GE(reported, last + 60);
+        last = reported;
+
+        Debug::ClearHistory();
+        auto store = SettingsStore::Open(file_);
+        EXPECT_FALSE(Debug::HistoryContains("<color=red>"));
+        const int counter = store->GetInt("counter", -1);
+        EXPECT_GE(counter, last);
+        // Each commit is whole: the other keys match the counter that made it.
+        EXPECT_EQ(store->GetInt("twice", -1), 2 * counter);
+        EXPECT_EQ(store->GetFloat("half", -1), 0.5f * static_cast<float>(counter));
+        for (int i = 1; i <= counter; ++i) ASSERT_EQ(store->GetInt("seen" + std::to_string(i), -1), i) << i;
+        EXPECT_FALSE(store->HasKey("seen" + std::to_string(counter + 1)));
+        last = counter;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ AudioRequest& NullAudioDevice::Record(AudioRequest::Kind kind, VoiceId voice) {
 VoiceId NullAudioDevice::Play(const VoiceSettings& settings) {
     // Finished voices are dropped here as well, so a run that never calls Update() stays small.
     ReleaseFinished();
-    const VoiceId id = voices_.Add(settings.clip, settings.volume, settings.pitch, settings.loop, settings.group);
+    const VoiceId id =
+        voices_.Add(settings.clip, settings.volume, settings.pitch, settings.loop, settings.group);
     AudioRequest& r = Record(AudioRequest::Kind::Play, id);
     if (id == kNoVoice) {
         r.clip = settings.clip ? settings.clip->name : std::string();

@@ -103,7 +103,8 @@ ClipLibrary::ClipLibrary(int sampleRate, unsigned threads)
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < entries.size(); i = next++) {
-            clips_[i] = AudioClip::Create(std::string(entries[i].name), entries[i].build(sampleRate_), sampleRate_);
+            clips_[i] =
+                AudioClip::Create(std::string(entries[i].name), entries[i].build(sampleRate_), sampleRate_);
         }
     };
     std::vector<std::thread> workers;

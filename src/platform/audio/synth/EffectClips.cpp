@@ -12,18 +12,18 @@ namespace ls {
 struct EffectClips::ShotShape {
     unsigned seed;
     double seconds;
-    float crackLevel;    // high-passed noise burst
+    float crackLevel;  // high-passed noise burst
     float crackDecay;
-    float bodyCutoff;    // low-passed noise, the muzzle blast
+    float bodyCutoff;  // low-passed noise, the muzzle blast
     float bodyDecay;
-    float thumpFrom;     // falling sine under the blast
+    float thumpFrom;  // falling sine under the blast
     float thumpTo;
     float thumpDecay;
     float thumpLevel;
-    float boomCutoff;    // slow low rumble
+    float boomCutoff;  // slow low rumble
     float boomDecay;
     float boomLevel;
-    float echoDelay;     // seconds to the first reflection, 0 for none
+    float echoDelay;  // seconds to the first reflection, 0 for none
     int echoes;
     float drive;
     float peak;
@@ -160,8 +160,9 @@ std::vector<float> EffectClips::RifleShotSuppressed(int sampleRate) {
         for (int i = 0; start + i < n && i < Dsp::Samples(0.03, sampleRate); ++i) {
             const float t = i * dt;
             const float env = std::exp(-t / 0.004f);
-            out[start + i] += 0.35f * env * (Dsp::SinCycles(f1 * t) + 0.6f * Dsp::SinCycles(4100.0f * t) +
-                                             0.4f * rng.Bipolar());
+            out[start + i] +=
+                0.35f * env *
+                (Dsp::SinCycles(f1 * t) + 0.6f * Dsp::SinCycles(4100.0f * t) + 0.4f * rng.Bipolar());
         }
     }
     Dsp::FadeOut(out, Dsp::Samples(0.02, sampleRate));
@@ -186,11 +187,13 @@ std::vector<float> EffectClips::Explosion(int sampleRate) {
         const float noise = rng.Bipolar();
         const float attack = std::min(1.0f, t / 0.004f);
         const float blast = sweep.Process(noise) * std::exp(-t / 0.55f);
-        const float rumble = rumble2.Process(rumble1.Process(noise)) * std::min(1.0f, t / 0.05f) * std::exp(-t / 1.0f);
+        const float rumble =
+            rumble2.Process(rumble1.Process(noise)) * std::min(1.0f, t / 0.05f) * std::exp(-t / 1.0f);
         phase += (36.0f + 50.0f * std::exp(-t / 0.08f)) * dt;
         const float sub = Dsp::SinCycles(phase) * std::exp(-t / 0.45f);
         // Debris: sparse clicks that thin out as the dust settles.
-        if (t > 0.08f && t < 2.0f && rng.Unit() < 0.004f * std::exp(-t / 0.6f)) crackle += rng.Range(0.3f, 1.0f);
+        if (t > 0.08f && t < 2.0f && rng.Unit() < 0.004f * std::exp(-t / 0.6f))
+            crackle += rng.Range(0.3f, 1.0f);
         crackle *= 0.992f;
         const float debris = crackleHp.Process(crackle * noise);
         const float transient = t < 0.03f ? noise * std::exp(-t / 0.008f) : 0.0f;
@@ -239,7 +242,8 @@ std::vector<float> EffectClips::BoxBurst(int sampleRate) {
         for (int i = 0; start + i < n; ++i) {
             const float t = i * dt;
             float s = 0.0f;
-            for (int p = 0; p < 4; ++p) s += amps[p] * Dsp::SinCycles(f * ratios[p] * t) * std::exp(-t / decays[p]);
+            for (int p = 0; p < 4; ++p)
+                s += amps[p] * Dsp::SinCycles(f * ratios[p] * t) * std::exp(-t / decays[p]);
             out[start + i] += 0.28f * s * std::min(1.0f, t / 0.002f);
         }
     }

@@ -19,11 +19,21 @@ struct Chord {
     int count;
 };
 
-constexpr Chord Minor(int root) { return {root, {0, 3, 7, 12}, 3}; }
-constexpr Chord Major(int root) { return {root, {0, 4, 7, 12}, 3}; }
-constexpr Chord Minor7(int root) { return {root, {0, 3, 7, 10}, 4}; }
-constexpr Chord Major7(int root) { return {root, {0, 4, 7, 11}, 4}; }
-constexpr Chord Sus2(int root) { return {root, {0, 2, 7, 12}, 3}; }
+constexpr Chord Minor(int root) {
+    return {root, {0, 3, 7, 12}, 3};
+}
+constexpr Chord Major(int root) {
+    return {root, {0, 4, 7, 12}, 3};
+}
+constexpr Chord Minor7(int root) {
+    return {root, {0, 3, 7, 10}, 4};
+}
+constexpr Chord Major7(int root) {
+    return {root, {0, 4, 7, 11}, 4};
+}
+constexpr Chord Sus2(int root) {
+    return {root, {0, 2, 7, 12}, 3};
+}
 
 constexpr std::array<int, 7> kMinorScale = {0, 2, 3, 5, 7, 8, 10};
 constexpr std::array<int, 7> kMajorScale = {0, 2, 4, 5, 7, 9, 11};
@@ -78,7 +88,8 @@ void Drums(MusicTrack& track, const LoopStyle& s, int bar) {
     const Groove& g = s.groove;
     for (int step = 0; step < 16; ++step) {
         const double b = StepBeat(bar, step, s.swing);
-        if (step < static_cast<int>(g.kick.size()) && g.kick[step] != '.') track.Kick(b, g.kick[step] == 'X' ? 1.0f : 0.8f);
+        if (step < static_cast<int>(g.kick.size()) && g.kick[step] != '.')
+            track.Kick(b, g.kick[step] == 'X' ? 1.0f : 0.8f);
         if (step < static_cast<int>(g.snare.size()) && g.snare[step] != '.') {
             track.Snare(b, g.snare[step] == 'X' ? 0.9f : 0.45f);
         }
@@ -230,24 +241,25 @@ std::vector<float> MusicClips::Gameplay2(int sampleRate) {
 }
 
 std::vector<float> MusicClips::Gameplay3(int sampleRate) {
-    return RenderLoop({.seed = 303,
-                       .bpm = 144.0f,
-                       .key = 52,  // E3
-                       .scale = &kPhrygianScale,
-                       .bars = {Minor(0), Major(1), Minor(0), Major(10), Minor(0), Major(1)},
-                       .groove = {.kick = "X..x..x.X..x..x.",
-                                  .snare = "....X.......X...",
-                                  .hat = "xxxxxxxxxxxxxxxx",
-                                  .bass = "rrorrforrorrfor.",
-                                  .arp = "0...4...2...4..."},
-                       .arp = Instrument::Brass,
-                       .lead = Instrument::Pluck,
-                       .leadDensity = 0.55f,
-                       .pad = false,
-                       .swing = 0.0f,
-                       .echoBeats = 0.5,
-                       .echoGain = 0.2f},
-                      sampleRate);
+    return RenderLoop(
+        {.seed = 303,
+         .bpm = 144.0f,
+         .key = 52,  // E3
+         .scale = &kPhrygianScale,
+         .bars = {Minor(0), Major(1), Minor(0), Major(10), Minor(0), Major(1), Major(3), Major(1)},
+         .groove = {.kick = "X..x..x.X..x..x.",
+                    .snare = "....X.......X...",
+                    .hat = "xxxxxxxxxxxxxxxx",
+                    .bass = "rrorrforrorrfor.",
+                    .arp = "0...4...2...4..."},
+         .arp = Instrument::Brass,
+         .lead = Instrument::Pluck,
+         .leadDensity = 0.55f,
+         .pad = false,
+         .swing = 0.0f,
+         .echoBeats = 0.5,
+         .echoGain = 0.2f},
+        sampleRate);
 }
 
 std::vector<float> MusicClips::Gameplay4(int sampleRate) {
@@ -298,7 +310,8 @@ std::vector<float> MusicClips::Victory(int sampleRate) {
     const int key = 60;
     for (int bar = 0; bar < 4; ++bar) {
         const Chord& c = chords[bar];
-        for (int k = 0; k < 3; ++k) track.Note(Instrument::Pad, bar * 4.0, 4.0, key - 12 + c.root + c.tones[k], 0.7f);
+        for (int k = 0; k < 3; ++k)
+            track.Note(Instrument::Pad, bar * 4.0, 4.0, key - 12 + c.root + c.tones[k], 0.7f);
         track.Note(Instrument::Bass, bar * 4.0, 1.5, key - 24 + c.root, 0.9f);
         track.Note(Instrument::Bass, bar * 4.0 + 2.0, 1.5, key - 24 + c.root + 7, 0.8f);
         track.Kick(bar * 4.0, 1.0f);
@@ -328,7 +341,8 @@ std::vector<float> MusicClips::Defeat(int sampleRate) {
     const int key = 60;
     for (int i = 0; i < 4; ++i) {
         const Chord& c = chords[i];
-        for (int k = 0; k < 3; ++k) track.Note(Instrument::Pad, i * 2.0, 2.0, key - 12 + c.root + c.tones[k], 0.9f);
+        for (int k = 0; k < 3; ++k)
+            track.Note(Instrument::Pad, i * 2.0, 2.0, key - 12 + c.root + c.tones[k], 0.9f);
         track.Note(Instrument::Bass, i * 2.0, 1.8, key - 24 + c.root, 0.7f);
     }
     track.Tom(0.0, 43, 0.9f);
@@ -348,8 +362,9 @@ std::vector<float> MusicClips::Streak(int level, int sampleRate) {
     const int key = 60 + (level - 1);  // each streak a semitone higher
     const int steps[] = {0, 4, 7, 12, 16, 19, 24};
     for (int i = 0; i < notes; ++i) {
-        track.Note(Instrument::Brass, i * 0.5, 0.42, key + steps[i], 0.8f);
-        track.Snare(i * 0.5, 0.35f + 0.05f * i);
+        track.Note(Instrument::Brass, i * 0.5, 0.42, key + steps[i], 1.0f);
+        track.Note(Instrument::Brass, i * 0.5, 0.42, key + steps[i] - 12, 0.6f);
+        track.Snare(i * 0.5, 0.12f + 0.02f * i);
     }
     const double hit = notes * 0.5;
     for (int k : {0, 4, 7, 12}) track.Note(Instrument::Brass, hit, 1.6, key + k, 0.7f);

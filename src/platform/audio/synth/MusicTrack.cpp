@@ -16,7 +16,9 @@ float OnePole(float cutoff, int rate) {
     return std::min(1.0f, 2.0f * std::numbers::pi_v<float> * cutoff / static_cast<float>(rate));
 }
 
-float Wrap(float phase) { return phase >= 1.0f ? phase - 1.0f : phase; }
+float Wrap(float phase) {
+    return phase >= 1.0f ? phase - 1.0f : phase;
+}
 
 }  // namespace
 
@@ -25,10 +27,13 @@ MusicTrack::MusicTrack(int sampleRate, float bpm, double beats, bool loop, unsig
       samplesPerBeat_(60.0f * static_cast<float>(sampleRate) / bpm),
       loop_(loop),
       rng_(seed),
-      buffer_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(beats * 60.0 * sampleRate / bpm))),
-              0.0f) {}
+      buffer_(
+          std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(beats * 60.0 * sampleRate / bpm))),
+          0.0f) {}
 
-int MusicTrack::SampleAt(double beat) const { return static_cast<int>(std::lround(beat * samplesPerBeat_)); }
+int MusicTrack::SampleAt(double beat) const {
+    return static_cast<int>(std::lround(beat * samplesPerBeat_));
+}
 
 void MusicTrack::Note(Instrument instrument, double beat, double lengthBeats, int midi, float velocity) {
     const int start = SampleAt(beat);
@@ -153,7 +158,8 @@ void MusicTrack::Note(Instrument instrument, double beat, double lengthBeats, in
             float p1 = 0.0f, p2 = 0.25f, lp = 0.0f;
             for (int i = 0; i < total; ++i) {
                 const float t = i * dt;
-                const float cutoff = 500.0f + 2600.0f * std::min(1.0f, t / 0.06f) * (0.7f + 0.3f * std::exp(-t / 0.2f));
+                const float cutoff =
+                    500.0f + 2600.0f * std::min(1.0f, t / 0.06f) * (0.7f + 0.3f * std::exp(-t / 0.2f));
                 const float raw = Dsp::Saw(p1, inc) + Dsp::Saw(p2, inc * 1.003f);
                 lp += (raw - lp) * OnePole(cutoff, rate_);
                 Add(start + i, velocity * 0.2f * lp * envelope(i, 0.03f));
@@ -173,7 +179,8 @@ void MusicTrack::Kick(double beat, float velocity) {
     for (int i = 0; i < n; ++i) {
         const float t = i * dt;
         phase += (48.0f + 110.0f * std::exp(-t / 0.035f)) * dt;
-        const float s = Dsp::SinCycles(phase) * std::exp(-t / 0.13f) + 0.3f * rng_.Bipolar() * std::exp(-t / 0.002f);
+        const float s =
+            Dsp::SinCycles(phase) * std::exp(-t / 0.13f) + 0.3f * rng_.Bipolar() * std::exp(-t / 0.002f);
         Add(start + i, velocity * 0.9f * s * std::min(1.0f, t / 0.001f));
     }
 }
@@ -214,8 +221,10 @@ void MusicTrack::Tom(double beat, int midi, float velocity) {
     for (int i = 0; i < n; ++i) {
         const float t = i * dt;
         phase += f * (1.0f + 0.15f * std::exp(-t / 0.05f)) * dt;
-        const float s = Dsp::SinCycles(phase) * std::exp(-t / 0.45f) + 0.5f * lp.Process(rng_.Bipolar()) * std::exp(-t / 0.06f);
-        Add(start + i, velocity * 0.7f * s * std::min(1.0f, t / 0.002f) * std::min(1.0f, static_cast<float>(n - i) / 256.0f));
+        const float s = Dsp::SinCycles(phase) * std::exp(-t / 0.45f) +
+                        0.5f * lp.Process(rng_.Bipolar()) * std::exp(-t / 0.06f);
+        Add(start + i, velocity * 0.7f * s * std::min(1.0f, t / 0.002f) *
+                           std::min(1.0f, static_cast<float>(n - i) / 256.0f));
     }
 }
 

@@ -67,7 +67,8 @@ std::vector<float> UiClips::ClickCoin(int sampleRate) {
     } notes[] = {{0.0, 987.8f, 0.09}, {0.07, 1318.5f, 0.38}};
     for (const auto& note : notes) {
         const int start = Dsp::Samples(note.at, sampleRate);
-        for (int i = 0; i < Dsp::Samples(note.len, sampleRate) && start + i < static_cast<int>(out.size()); ++i) {
+        for (int i = 0; i < Dsp::Samples(note.len, sampleRate) && start + i < static_cast<int>(out.size());
+             ++i) {
             const float t = i * dt;
             const float env = std::min(1.0f, t / 0.001f) * std::exp(-t / static_cast<float>(note.len / 3.0));
             // Square-ish: odd harmonics only.

@@ -18,7 +18,7 @@ public:
         char vowelTo = 'a';
         float attack = 0.015f;  // seconds
         float release = 0.08f;
-        float breath = 0.2f;  // noise mixed into the source
+        float breath = 0.2f;   // noise mixed into the source
         float jitter = 0.02f;  // random pitch wander, fraction of the pitch
         float growl = 0.0f;    // subharmonic roughness 0..1
         float vibratoHz = 0.0f;
@@ -29,9 +29,9 @@ public:
 
     static std::vector<float> Cry(const CryShape& shape, int sampleRate);
 
-    static std::vector<float> Hurt1(int sampleRate);  // "ah!"
-    static std::vector<float> Hurt2(int sampleRate);  // "ugh"
-    static std::vector<float> Hurt3(int sampleRate);  // "oof"
+    static std::vector<float> Hurt1(int sampleRate);   // "ah!"
+    static std::vector<float> Hurt2(int sampleRate);   // "ugh"
+    static std::vector<float> Hurt3(int sampleRate);   // "oof"
     static std::vector<float> Death1(int sampleRate);  // long falling "aaargh"
     static std::vector<float> Death2(int sampleRate);  // "nooo" fading out
     static std::vector<float> Death3(int sampleRate);  // low groan

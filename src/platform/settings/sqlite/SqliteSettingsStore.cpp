@@ -178,17 +178,16 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace(bool loadValu
 
 SqliteSettingsStore::Attempt SqliteSettingsStore::Fail(Failure failure, const std::string& what, int rc) {
     std::string reason = what;
-    if (db_ && rc != SQLITE_OK) {
-        reason += ": ";
-        reason += sqlite3_errmsg(db_);
-    } else if (rc != SQLITE_OK) {
-        reason += ": ";
-        reason += sqlite3_errstr(rc);
-    }
-    // For a bad file, SQLite's own words say it best.
-    if (IsBadFileCode(rc)) {
-        failure = Failure::BadFile;
-        reason = sqlite3_errstr(rc);
+    if (rc != SQLITE_OK) {
+        const char* message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        // For a bad file, SQLite's own words ("file is not a database") say it best.
+        if (IsBadFileCode(rc)) {
+            failure = Failure::BadFile;
+            reason = message;
+        } else {
+            reason += ": ";
+            reason += message;
+        }
     }
     Disconnect();
     return {failure, reason};
@@ -196,9 +195,11 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Fail(Failure failure, const st
 
 SqliteSettingsStore::Attempt SqliteSettingsStore::Prepare(const char* sql, sqlite3_stmt** stmt) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-    // The statements name the table and its columns, so a table of another shape fails here.
-    if (rc != SQLITE_OK) return Fail(Failure::BadFile, "table prefs has the wrong shape", rc);
-    return {};
+    if (rc == SQLITE_OK) return {};
+    // The statements name the table and its columns, so a table of another shape fails here; a busy or
+    // failing disk is no reason to give up on the file.
+    if ((rc & 0xff) == SQLITE_ERROR) return Fail(Failure::BadFile, "table prefs has the wrong shape", rc);
+    return Fail(Failure::Unavailable, "cannot read its tables", rc);
 }
 
 SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues) {
@@ -221,7 +222,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues) {
     int persistWal = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     // Another program (the sqlite3 tool) may hold the file briefly; give it a moment at start-up only.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, 1000);
 
     // Nothing is written to the file before it has passed these checks.
     sqlite3_stmt* check = nullptr;
@@ -262,10 +263,15 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues) {
         if (loaded.failure != Failure::None) return loaded;
     }
 
-    // WAL with FULL syncs the log on every commit; if the file system cannot do WAL, the rollback
+    // WAL with FULL syncs the log on every commit; where the file system cannot do WAL, the rollback
     // journal with FULL is just as safe, only slower.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    sqlite3_stmt* mode = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+    const bool wal = rc == SQLITE_ROW && ColumnString(mode, 0) == "wal";
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW) return Fail(Failure::Unavailable, "cannot set its journal", rc);
+    if (!wal) {
         rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(Failure::Unavailable, "cannot set its journal", rc);
     }

@@ -1,0 +1,252 @@
+#include "actors/FigureTemplates.h"
+
+#include <cmath>
+
+#include "actors/AutoDisablerOrDestroyer.h"
+#include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureBuilder.h"
+#include "actors/GameLayers.h"
+#include "mission/content/GameContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ls {
+
+namespace {
+
+using P = PrimitiveType;
+
+// Root, animator, parts and looks of a human figure.
+FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& kind) {
+    FigureBody body = FigureBuilder::BuildBody(name, layer, kind.skin, kind.scale);
+    auto* anim = body.root->AddComponent<Animator>();
+    anim->SetBool("Move", false);
+    anim->SetBool("Alert", false);
+    auto* looks = body.root->AddComponent<CharacterPresetSelectionScript>();
+    FigureBuilder::AddLooks(body, *looks, kind.presets, kind.skin);
+    return body;
+}
+
+// The enemy's rifle: dropped on death, so its collider and its timed remover wait disabled.
+void AddEnemyGun(GameObject* root, const GunLook& look) {
+    GameObject* holder = GameObject::Create("GunHolder", &root->transform());
+    holder->layer = GameLayers::Props;
+    holder->transform().localPosition = {0.18f, 1.12f, 0.26f};
+    auto* col = holder->AddComponent<BoxCollider>();
+    col->size = {0.1f, 0.2f, 1.1f * look.length};
+    col->center = {0, 0, 0.2f};
+    col->SetEnabled(false);
+    auto* remover = holder->AddComponent<AutoDisablerOrDestroyer>();
+    remover->IsToDestroy = true;
+    remover->SetEnabled(false);
+    GameObject* rifle = FigureBuilder::BuildGun(&holder->transform(), look, "Rifle", GameLayers::Props);
+    Transform* muzzle = rifle->transform().Find("Muzzle");
+    GameObject* spawn = GameObject::Create("BulletSpawnPoint", &holder->transform());
+    spawn->transform().localPosition = muzzle->localPosition;
+    GameObject* flash = FigureBuilder::Piece("MuzzleFlash", &holder->transform(), P::Sphere,
+                                             muzzle->localPosition + glm::vec3(0, 0, 0.06f), {0.12f, 0.12f, 0.2f},
+                                             Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
+    Material& m = flash->GetComponent<MeshRenderer>()->material();
+    m.emissionColor = {1, 0.7f, 0.2f, 1};
+    m.EnableKeyword("_EMISSION");
+    flash->GetComponent<MeshRenderer>()->castShadows = false;
+    auto* hide = flash->AddComponent<AutoDisablerOrDestroyer>();
+    hide->DelayToCheck = 0.08f;
+    flash->SetActive(false);
+}
+
+GameObject* BuildEnemy(bool boss) {
+    const FigureContent& f = LoadedContent().figures;
+    FigureBody body = BuildHuman(boss ? "Boss" : "Enemy", GameLayers::EnemyHitBox, boss ? f.boss : f.enemy);
+    AddEnemyGun(body.root, f.enemyGun);
+    // Behaviour: EnemyAi on the root, an EnemyHitBox per part (Head has IsHead).
+    return body.root;
+}
+
+GameObject* BuildCivilian() {
+    const FigureContent& f = LoadedContent().figures;
+    FigureBody body = BuildHuman("Civilian", GameLayers::CiviHitBox, f.civilian);
+    // Behaviour: CiviAi on the root, a CiviHitBox per part.
+    return body.root;
+}
+
+GameObject* BuildTrap() {
+    const FigureContent& f = LoadedContent().figures;
+    FigureBody body = BuildHuman("TrappedCivilian", GameLayers::CiviHitBox, f.captive);
+    const TrapLook& look = f.trap;
+    GameObject* cage = GameObject::Create("Cage", &body.root->transform());
+    cage->layer = GameLayers::Props;
+    Transform* c = &cage->transform();
+    constexpr float half = 0.6f, height = 2.1f;
+    auto solid = [&](GameObject* go) {
+        go->tag = "Metal";
+        go->AddComponent<BoxCollider>();
+    };
+    solid(FigureBuilder::Piece("Floor", c, P::Box, {0, 0.02f, 0}, {1.3f, 0.04f, 1.3f}, look.cage, GameLayers::Props));
+    solid(FigureBuilder::Piece("Roof", c, P::Box, {0, height + 0.04f, 0}, {1.3f, 0.08f, 1.3f}, look.cage,
+                               GameLayers::Props));
+    int bar = 0;
+    for (int i = 0; i <= 4; ++i) {
+        const float a = -half + 0.3f * static_cast<float>(i);
+        const glm::vec3 spots[] = {{a, 0, half}, {a, 0, -half}, {half, 0, a}, {-half, 0, a}};
+        for (int s = 0; s < 4; ++s) {
+            if (s >= 2 && (i == 0 || i == 4)) continue;  // the corners are already there
+            glm::vec3 p = spots[s];
+            p.y = height * 0.5f;
+            auto* b = FigureBuilder::Piece("Bar_" + std::to_string(bar++), c, P::Cylinder, p,
+                                           {0.04f, height, 0.04f}, look.cage, GameLayers::Props);
+            b->tag = "Metal";
+            b->AddComponent<BoxCollider>()->size = {1, 2, 1};
+        }
+    }
+    // Release parts: padlocks on the door, in front of the bars, facing the cage's forward.
+    for (int i = 0; i < look.locks; ++i) {
+        const float x = look.locks == 1 ? 0.0f : -0.15f + 0.3f * static_cast<float>(i) / static_cast<float>(look.locks - 1);
+        GameObject* lock = FigureBuilder::Piece("Lock_" + std::to_string(i), c, P::Box, {x, 1.0f, half + 0.06f},
+                                                {0.14f, 0.18f, 0.06f}, look.lock, GameLayers::TrapRelease);
+        lock->tag = "Metal";
+        lock->AddComponent<BoxCollider>();
+        FigureBuilder::Piece("Shackle", &lock->transform(), P::Box, {0, 0.7f, 0}, {0.6f, 0.5f, 0.4f},
+                             Color{0.7f, 0.7f, 0.72f, 1}, GameLayers::TrapRelease);
+    }
+    // Behaviour: TrapAi on the root, a TrapHitBox per part and per Lock (IsTrapReleseObject).
+    return body.root;
+}
+
+GameObject* BuildBarrel() {
+    const BarrelLook& look = LoadedContent().figures.barrel;
+    GameObject* root = GameObject::Create("ExplosiveBarrel");
+    root->layer = GameLayers::Explosive;
+    root->tag = "Metal";
+    auto* col = root->AddComponent<BoxCollider>();
+    col->size = {0.6f, 0.9f, 0.6f};
+    col->center = {0, 0.45f, 0};
+    Transform* t = &root->transform();
+    const int layer = GameLayers::Explosive;
+    FigureBuilder::Piece("Body", t, P::Cylinder, {0, 0.45f, 0}, {0.58f, 0.9f, 0.58f}, look.body, layer);
+    FigureBuilder::Piece("BandLow", t, P::Cylinder, {0, 0.22f, 0}, {0.61f, 0.04f, 0.61f}, look.band, layer);
+    FigureBuilder::Piece("BandHigh", t, P::Cylinder, {0, 0.68f, 0}, {0.61f, 0.04f, 0.61f}, look.band, layer);
+    FigureBuilder::Piece("Lid", t, P::Cylinder, {0, 0.905f, 0}, {0.5f, 0.02f, 0.5f}, Color{0.25f, 0.05f, 0.05f, 1},
+                         layer);
+    FigureBuilder::Piece("Hazard", t, P::Box, {0, 0.5f, 0.295f}, {0.22f, 0.18f, 0.02f}, Color{1, 0.85f, 0.1f, 1},
+                         layer);
+    for (int i = 0; i < look.pieces; ++i) {
+        const float deg = 360.0f * static_cast<float>(i) / static_cast<float>(look.pieces);
+        const float rad = glm::radians(deg);
+        const float arc = 2.0f * 3.14159265f * 0.29f / static_cast<float>(look.pieces);
+        GameObject* piece = FigureBuilder::Piece("Piece_" + std::to_string(i), t, P::Box,
+                                                 {0.27f * std::sin(rad), 0.45f, 0.27f * std::cos(rad)},
+                                                 {arc, 0.88f, 0.04f}, look.body, GameLayers::Props, {0, deg, 0});
+        auto* rb = piece->AddComponent<Rigidbody>();
+        rb->mass = 2.0f;
+        rb->SetKinematic(true);
+        piece->AddComponent<BoxCollider>();
+        piece->SetActive(false);
+    }
+    // Behaviour: ExplosiveScript on the root, BrokenParts = the Piece_N children.
+    return root;
+}
+
+GameObject* BuildPlayerModel(const char* name) {
+    const ContentSet& content = LoadedContent();
+    FigureKindLook kind;
+    kind.skin = content.figures.playerSkin;
+    for (const ShopItem& s : content.shop.characters) kind.presets.push_back(s.look);
+    FigureBody body = BuildHuman(name, GameLayers::Player, kind);
+    auto* looks = body.root->GetComponent<CharacterPresetSelectionScript>();
+    for (size_t i = 0; i < content.shop.hats.size(); ++i) {
+        GameObject* hat = FigureBuilder::BuildHeadwear(&body.head->transform(), content.shop.hats[i].hat, kind.skin,
+                                                       "Hat_" + std::to_string(i), GameLayers::Player);
+        hat->SetActive(i == 0);
+        looks->AllHats.emplace_back(hat);
+    }
+    GameObject* holder = GameObject::Create("GunHolder", &body.root->transform());
+    holder->layer = GameLayers::Player;
+    holder->transform().localPosition = {0.16f, 1.32f, 0.3f};
+    for (size_t i = 0; i < content.shop.guns.size(); ++i) {
+        GameObject* gun = FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
+                                                  "Gun_" + std::to_string(i), GameLayers::Player);
+        gun->SetActive(i == 0);
+        looks->AllGuns.emplace_back(gun);
+    }
+    GameObject* lookAt = GameObject::Create("EnemyLookAtPos", &body.root->transform());
+    lookAt->transform().localPosition = {0, FigureBuilder::kHeadCentre, 0};
+    GameObject* target = GameObject::Create("EnemyBulletTargetPos", &body.root->transform());
+    target->transform().localPosition = {0, 1.35f, 0};
+    return body.root;
+}
+
+GameObject* BuildFlyingBox() {
+    const FlyingBoxLook& look = LoadedContent().figures.flyingBox;
+    GameObject* root = GameObject::Create("FlyingBoxSystem");
+    GameObject* box = GameObject::Create("FlyingBox", &root->transform());
+    box->layer = GameLayers::FlyingBox;
+    box->AddComponent<Animator>();
+    Transform* b = &box->transform();
+    GameObject* hit = GameObject::Create("HitBox", b);
+    hit->tag = "FlyingBox";
+    hit->layer = GameLayers::FlyingBox;
+    hit->AddComponent<BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
+    struct Panel {
+        glm::vec3 pos, size;
+    };
+    const Panel panels[] = {{{0, 0.37f, 0}, {0.8f, 0.06f, 0.8f}},  {{0, -0.37f, 0}, {0.8f, 0.06f, 0.8f}},
+                            {{0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}}, {{-0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}},
+                            {{0, 0, 0.37f}, {0.68f, 0.68f, 0.06f}}, {{0, 0, -0.37f}, {0.68f, 0.68f, 0.06f}}};
+    for (size_t i = 0; i < std::size(panels); ++i) {
+        GameObject* p = FigureBuilder::Piece("Panel_" + std::to_string(i), b, P::Box, panels[i].pos, panels[i].size,
+                                             look.crate, GameLayers::Props);
+        Material& m = p->GetComponent<MeshRenderer>()->material();
+        m.emissionColor = look.glow;
+        m.EnableKeyword("_EMISSION");
+        auto* rb = p->AddComponent<Rigidbody>();
+        rb->mass = 1.0f;
+        rb->SetKinematic(true);
+        p->AddComponent<BoxCollider>()->SetEnabled(false);
+    }
+    FigureBuilder::Piece("String", b, P::Cylinder, {0, 0.85f, 0}, {0.02f, 0.9f, 0.02f}, Color{0.9f, 0.9f, 0.9f, 1},
+                         GameLayers::FlyingBox);
+    FigureBuilder::Piece("Balloon", b, P::Sphere, {0, 1.9f, 0}, {1.2f, 1.4f, 1.2f}, look.balloon, GameLayers::FlyingBox);
+    GameObject::Create("ExplotionPoint", b)->transform().localPosition = {0, -0.2f, 0};
+    GameObject::Create("FlyingDrop", &root->transform());
+    // Behaviour: FlyingBoxScript on the root, with the pieces above.
+    return root;
+}
+
+}  // namespace
+
+const Prefab& EnemyPrefab() {
+    static const Prefab p{"Enemy", [] { return BuildEnemy(false); }};
+    return p;
+}
+const Prefab& BossPrefab() {
+    static const Prefab p{"Boss", [] { return BuildEnemy(true); }};
+    return p;
+}
+const Prefab& CivilianPrefab() {
+    static const Prefab p{"Civilian", [] { return BuildCivilian(); }};
+    return p;
+}
+const Prefab& TrapPrefab() {
+    static const Prefab p{"TrappedCivilian", [] { return BuildTrap(); }};
+    return p;
+}
+const Prefab& BarrelPrefab() {
+    static const Prefab p{"ExplosiveBarrel", [] { return BuildBarrel(); }};
+    return p;
+}
+const Prefab& PlayerModelPrefab() {
+    static const Prefab p{"PlayerModel", [] { return BuildPlayerModel("PlayerModel"); }};
+    return p;
+}
+const Prefab& MenuModelPrefab() {
+    static const Prefab p{"MenuModel", [] { return BuildPlayerModel("MenuModel"); }};
+    return p;
+}
+const Prefab& FlyingBoxPrefab() {
+    static const Prefab p{"FlyingBox", [] { return BuildFlyingBox(); }};
+    return p;
+}
+
+}  // namespace ls

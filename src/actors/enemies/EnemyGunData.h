@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+
+namespace ls {
+
+// An enemy's gun settings, held by value inside EnemyAi.
+struct EnemyGunData {
+    Prefab BulletToSpwan;                // carries an AiBulletScript
+    Ref<GameObject> BulletSpwanPoint;    // the muzzle: bullets start at its position and rotation
+    Ref<GameObject> MuzzleFlashPoint;    // may be absent; shown on each shot and hides itself
+    bool ShootCheck = true;              // the next shot may be scheduled
+    Ref<GameObject> Target;              // where the scheduled bullet flies
+    float ShootDelay = 1.5f;             // the fixed delay, or the last random one
+    bool RandomShootDelayCheck = false;  // draw every delay at random
+    float MaxShootDelay = 3.0f;
+    float MinShootDelay = 1.0f;
+
+    // The fixed delay, or a fresh draw in [MinShootDelay, MaxShootDelay] that is also kept in ShootDelay.
+    float GetShootDelay();
+};
+
+}  // namespace ls

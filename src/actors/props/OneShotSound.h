@@ -1,0 +1,23 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "platform/core/Prefab.h"
+
+namespace ls {
+
+class GameObject;
+
+// Short-lived sound objects for the props: a copy of an inactive sound template that plays a clip once
+// when shown and removes itself shortly after the clip ends.
+struct OneShotSound {
+    // The template: an inactive "OneShotSound" with an AudioSource on the "Sfx" group and an
+    // AutoDisablerOrDestroyer that destroys it.
+    static const Prefab& Template();
+    // Copies `soundTemplate` at `at`, gives it the library clip `clipName` and a remover delay of the
+    // clip's length + 0.25 s, then shows it. nullptr (and nothing made) when the template is empty, the
+    // name unknown, or the copy has no AudioSource.
+    static GameObject* Play(const Prefab& soundTemplate, std::string_view clipName, const glm::vec3& at);
+};
+
+}  // namespace ls

@@ -1,0 +1,231 @@
+#include "frontend/GameRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "frontend/GameSetup.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/debugdraw/DebugDraw.h"
+#include "platform/input/TouchInput.h"
+#include "platform/runner/Scenario.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/video/VideoSystem.h"
+
+#if __has_include("mission/content/GameContent.h")
+#include "mission/content/GameContent.h"
+#define LS_HAS_CONTENT 1
+#endif
+#if __has_include("platform/window/WindowBackends.h")
+#include "platform/window/WindowBackends.h"
+#define LS_HAS_WINDOW 1
+#endif
+
+namespace ls {
+
+const char* RunUsage() {
+    return "usage: longshot [--headless] [--data-dir DIR] [--seed N] [--frames N] [--seconds S]\n"
+           "                [--scenario FILE] [--play] [--dump FILE] [--markers]\n"
+           "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
+}
+
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto number = [&](const char* what, auto& out) -> bool {
+            auto v = value(what);
+            if (!v) return false;
+            try {
+                size_t used = 0;
+                if constexpr (std::is_floating_point_v<std::remove_reference_t<decltype(out)>>)
+                    out = std::stod(*v, &used);
+                else
+                    out = static_cast<std::remove_reference_t<decltype(out)>>(std::stoll(*v, &used));
+                if (used != v->size()) throw std::invalid_argument(*v);
+            } catch (const std::exception&) {
+                error = a + ": '" + *v + "' is not " + what;
+                return false;
+            }
+            return true;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--play") {
+            o.play = true;
+        } else if (a == "--markers") {
+            o.markers = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--scenario") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.scenario = *v;
+        } else if (a == "--dump") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.dump = *v;
+        } else if (a == "--screenshot") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--seed") {
+            long long s = 0;
+            if (!number("a number", s)) return std::nullopt;
+            o.seed = static_cast<uint64_t>(s);
+        } else if (a == "--frames") {
+            long long f = 0;
+            if (!number("a number", f) || f < 0) {
+                if (error.empty()) error = "--frames needs a count of 0 or more";
+                return std::nullopt;
+            }
+            o.frames = f;
+        } else if (a == "--seconds" || a == "--screenshot-at") {
+            double s = 0;
+            if (!number("a number of seconds", s) || s < 0) {
+                if (error.empty()) error = a + " needs 0 or more seconds";
+                return std::nullopt;
+            }
+            (a == "--seconds" ? o.seconds : o.screenshotAt) = s;
+        } else if (a == "--size") {
+            auto v = value("a size such as 1280x720");
+            if (!v) return std::nullopt;
+            if (std::sscanf(v->c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                error = "--size: '" + *v + "' is not a size such as 1280x720";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+namespace {
+std::filesystem::path DataDir(const RunOptions& o) {
+    return o.dataDir.empty() ? Application::persistentDataPath() : std::filesystem::path(o.dataDir);
+}
+}  // namespace
+
+int RunGame(const RunOptions& o) {
+    const std::filesystem::path data = DataDir(o);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    Application::SetPersistentDataPath(data);
+    Application::SetHeadless(o.headless);
+    Debug::SetLogFile(data / "log.txt");
+    Random::InitState(o.seed);
+
+    // The scenario is read before anything starts, so a bad file fails fast.
+    std::optional<Scenario> scenario;
+    try {
+        if (!o.scenario.empty()) scenario = Scenario::Load(o.scenario);
+    } catch (const ScenarioError& e) {
+        std::cerr << "longshot: " << e.what() << '\n';
+        return kRunScenarioError;
+    }
+
+    int status = kRunOk;
+    {
+        Engine engine;
+        engine.SetSettings(SettingsStore::Open(data / "settings.db"));
+        if (o.markers) DebugDraw::SetEnabled(true);
+        TouchInput::Get();
+        if (o.headless) {
+            engine.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
+            engine.AddModule(std::make_unique<NullVideoSystem>());
+        } else {
+#ifdef LS_HAS_WINDOW
+            engine.SetClock(std::make_unique<RealClock>());
+            WindowOptions w;
+            w.width = o.width;
+            w.height = o.height;
+            w.fullscreen = o.fullscreen;
+            w.screenshotFile = o.screenshot;
+            w.screenshotAt = o.screenshotAt;
+            try {
+                InstallWindowBackends(engine, w);
+                AudioSystem::Install(engine, "sdl");
+            } catch (const std::exception& e) {
+                std::cerr << "longshot: cannot open the window: " << e.what() << " (try --headless)\n";
+                return kRunFailed;
+            }
+#else
+            std::cerr << "longshot: this build has no window; use --headless\n";
+            return kRunFailed;
+#endif
+        }
+
+        try {
+            InstallGame(engine, GameOptions{o.play});
+        }
+#ifdef LS_HAS_CONTENT
+        catch (const ContentError& e) {
+            std::cerr << "longshot: " << e.what() << '\n';
+            Debug::SetLogFile({});
+            return kRunContentError;
+        }
+#endif
+        catch (const std::exception& e) {
+            std::cerr << "longshot: " << e.what() << '\n';
+            return kRunFailed;
+        }
+
+        // Without a scenario or a limit a headless run stops after 10 seconds of game clock.
+        std::optional<double> seconds = o.seconds;
+        if (o.headless && !scenario && !o.frames && !seconds) seconds = 10.0;
+
+        size_t next = 0;
+        Scenario::Until pending;
+        try {
+            while (!engine.QuitRequested()) {
+                bool quit = false;
+                while (scenario && !pending && next < scenario->Steps().size() && !quit)
+                    pending = scenario->Execute(engine, next++, quit);
+                if (quit) break;
+                if (scenario && !pending && next >= scenario->Steps().size()) break;
+                if (o.frames && engine.frameCount() >= *o.frames) break;
+                if (seconds && engine.unscaledTime() >= *seconds - 1e-9) break;
+                engine.Step();
+                if (pending && pending()) pending = nullptr;
+            }
+        } catch (const ScenarioError& e) {
+            std::cerr << "longshot: " << e.what() << '\n';
+            status = kRunScenarioError;
+        }
+        if (!o.dump.empty()) {
+            std::ofstream out(o.dump);
+            if (out)
+                out << engine.Dump().dump(1) << '\n';
+            else {
+                std::cerr << "longshot: cannot write the dump to " << o.dump << '\n';
+                if (status == kRunOk) status = kRunFailed;
+            }
+        }
+        engine.CommitSettings();
+    }
+    Debug::SetLogFile({});
+    return status;
+}
+
+}  // namespace ls

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ls {
+
+// The command line of the game and the headless runner.
+struct RunOptions {
+    bool headless = false;
+    std::string dataDir;  // empty: the default data folder
+    uint64_t seed = 1;
+    std::optional<long long> frames;
+    std::optional<double> seconds;  // game clock seconds (unscaled)
+    std::string scenario;
+    bool play = false;
+    std::string dump;
+    bool markers = false;
+    std::string screenshot;
+    double screenshotAt = 1.0;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool help = false;
+};
+
+// Exit statuses.
+enum RunStatus : int {
+    kRunOk = 0,
+    kRunFailed = 1,
+    kRunUsage = 2,
+    kRunScenarioError = 3,
+    kRunContentError = 4,
+};
+
+// Parses argv; on a bad option returns nullopt and writes the reason to `error`.
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error);
+const char* RunUsage();
+// Runs the game to its end; returns the exit status.
+int RunGame(const RunOptions& options);
+
+}  // namespace ls

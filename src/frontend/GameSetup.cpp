@@ -1,0 +1,85 @@
+#include "frontend/GameSetup.h"
+
+#include "frontend/GameStater.h"
+#include "frontend/LoadingScreen.h"
+#include "frontend/MenuManager.h"
+#include "mission/ControllerScene.h"
+#include "mission/MissionTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "progress/GameDataHandler.h"
+
+#if __has_include("mission/content/GameContent.h")
+#include "mission/content/GameContent.h"
+#define LS_HAS_CONTENT 1
+#endif
+
+namespace ls {
+
+namespace {
+using Ui::Anchor;
+
+void BuildSplash() {
+    GameObject* kept = GameObject::Create("GameSystems");
+    DontDestroyOnLoad(kept);
+    auto* data = kept->AddComponent<GameDataHandler>();
+    for (const char* list : {"Characters", "Hats", "Guns"}) {
+#ifdef LS_HAS_CONTENT
+        const int count = ShopListSize(list);
+#else
+        const int count = 4;
+#endif
+        data->ShopDatas.shopItemsData.push_back({list, count, 0});
+    }
+#ifdef LS_HAS_CONTENT
+    AddMissionDataHandler(kept);
+#endif
+
+    GameObject* overlay = Ui::Canvas("LoadingCanvas", 100);
+    DontDestroyOnLoad(overlay);
+    auto* loading = overlay->AddComponent<LoadingScreen>();
+    Image* screen = Ui::Panel(overlay, "LoadScreenObject", Color(0.05f, 0.06f, 0.09f, 1.0f));
+    Ui::Label(screen->gameObject(), "Title", "LONGSHOT", 96, Anchor::Centre(), {0, 60}, {900, 120},
+              Color(1.0f, 0.78f, 0.2f, 1.0f))
+        ->bold = true;
+    Ui::Label(screen->gameObject(), "Loading", "LOADING...", 36, Anchor::Centre(), {0, -60}, {600, 50});
+    screen->gameObject()->SetActive(false);
+    loading->LoadScreenObject = screen->gameObject();
+
+    GameObject::Create("GameStater")->AddComponent<GameStater>();
+}
+
+void BuildMainMenu() {
+    GameObject* menuObj = GameObject::Create("MenuManager");
+    auto* menu = menuObj->AddComponent<MenuManager>();
+    GameObject* canvas = Ui::Canvas("MenuCanvas", 0);
+    Ui::Panel(canvas, "Background", Color(0.08f, 0.1f, 0.14f, 1.0f));
+    Ui::Label(canvas, "Title", "LONGSHOT", 110, Anchor::Centre(), {0, 170}, {1000, 140}, Color(1.0f, 0.78f, 0.2f, 1.0f))
+        ->bold = true;
+    const int level = GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 1;
+    const int gold = GameDataHandler::instance ? GameDataHandler::instance->GetGoldValue() : 0;
+    Ui::Label(canvas, "LevelText", "LEVEL " + std::to_string(level), 40, Anchor::Centre(), {0, 40}, {600, 56});
+    Ui::Label(canvas, "GoldText", std::to_string(gold) + " GOLD", 34, Anchor::TopRight(), {-30, -30}, {400, 50},
+              Color(1.0f, 0.78f, 0.2f, 1.0f))
+        ->alignment = Text::Align::Right;
+    Button* play = Ui::MakeButton(canvas, "PlayBtn", "PLAY", Anchor::Centre(), {0, -110}, {380, 110},
+                                  Color(0.2f, 0.75f, 0.3f, 1.0f));
+    play->AddListener([menu] { menu->OnPlay(); });
+}
+}  // namespace
+
+void InstallGame(Engine& engine, const GameOptions& options) {
+#ifdef LS_HAS_CONTENT
+    InstallContent(engine);
+#endif
+    GameStater::DirectGameplay = options.directPlay;
+    engine.RegisterScene(static_cast<int>(SceneNames::Splash), "Splash", BuildSplash);
+    engine.RegisterScene(static_cast<int>(SceneNames::MainMenu), "MainMenu", BuildMainMenu);
+    engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", BuildControllerScene);
+    engine.LoadScene(static_cast<int>(SceneNames::Splash));
+}
+
+}  // namespace ls

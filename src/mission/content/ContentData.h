@@ -1,0 +1,124 @@
+#pragma once
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/FigureLook.h"
+#include "mission/MissionDataHandler.h"
+#include "platform/core/Color.h"
+#include "platform/video/MeshRenderer.h"
+
+namespace ls {
+
+// One primitive of a map, in world space once its kit has been placed.
+struct MapPiece {
+    std::string name;
+    std::string group;     // the kit placement it came from; empty for loose pieces
+    std::string material;  // the map material it was authored with
+    PrimitiveType shape = PrimitiveType::Box;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 size{1.0f};  // metres along the piece's own axes
+    Color color;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool collider = true;
+    bool trigger = false;
+};
+
+// A place and a heading (degrees about +Y).
+struct LayoutPoint {
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;
+};
+
+// A spawn point that may carry a closed route of named points.
+struct ActorPoint {
+    LayoutPoint at;
+    std::vector<std::string> route;
+};
+
+struct BossPoint {
+    ActorPoint at;
+    int preset = 0;
+    std::string sprite;
+};
+
+struct NamedPoint {
+    std::string name;
+    LayoutPoint at;
+};
+
+// One level layout of a map: where the mission's figures stand.
+struct LayoutData {
+    std::string name;
+    LayoutPoint player;
+    std::vector<NamedPoint> points;
+    std::vector<ActorPoint> enemies;
+    std::optional<BossPoint> boss;
+    std::vector<ActorPoint> civilians;
+    std::vector<LayoutPoint> barrels;
+    std::vector<LayoutPoint> traps;
+    std::optional<LayoutPoint> flyingBox, flyingDrop;
+
+    const NamedPoint* FindPoint(const std::string& n) const {
+        for (const NamedPoint& p : points)
+            if (p.name == n) return &p;
+        return nullptr;
+    }
+};
+
+struct MapEnvironment {
+    glm::vec3 sunDirection{-0.3f, -0.8f, 0.5f};
+    Color sunColor{1, 0.96f, 0.88f, 1};
+    Color ambientColor{0.45f, 0.5f, 0.58f, 1};
+    bool fog = false;
+    Color fogColor{0.7f, 0.78f, 0.85f, 1};
+    float fogStart = 80.0f;
+    float fogEnd = 300.0f;
+};
+
+struct MapData {
+    std::string name;
+    std::string file;  // "content/maps/river.json", for messages
+    MapEnvironment environment;
+    std::vector<MapPiece> pieces;
+    std::vector<LayoutData> layouts;
+};
+
+// One item of a shop list and how it looks on the player.
+struct ShopItem {
+    std::string name;
+    std::string sprite;
+    int price = 0;
+    int buyCase = 0;
+    int rewardUnlockValue = 3;
+    int levelRewardUnlockNumber = 0;
+    PresetLook look;    // "Characters"
+    HeadwearLook hat;   // "Hats"
+    GunLook gun;        // "Guns"
+};
+
+struct ShopContent {
+    std::vector<ShopItem> characters, hats, guns;
+};
+
+struct MissionLists {
+    std::vector<MissionDataSets> missions, repeating;
+};
+
+// Every content file, loaded and checked.
+struct ContentSet {
+    std::filesystem::path root;
+    FigureContent figures;
+    ShopContent shop;
+    MapData river, town;
+    MissionLists missions;
+
+    const MapData& Map(MissionLevelTypes t) const { return t == MissionLevelTypes::Town ? town : river; }
+};
+
+}  // namespace ls

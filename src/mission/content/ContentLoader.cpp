@@ -1,0 +1,410 @@
+#include "mission/content/ContentLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "actors/GameLayers.h"
+#include "mission/content/JsonReader.h"
+#include "platform/core/Transform.h"
+
+namespace ls {
+
+namespace {
+
+JsonReader OpenContent(const std::filesystem::path& root, const std::string& relative) {
+    return JsonReader::Open(root / relative, ContentLoader::DisplayName(relative));
+}
+
+// --- figures and shop
+
+HeadwearLook ReadHeadwear(JsonReader r) {
+    HeadwearLook h;
+    h.kind = static_cast<HeadwearKind>(r.Get("kind").OneOf(
+        {"none", "hair", "cap", "beanie", "helmet", "balaclava", "beret", "bandana", "cowboy", "tophat"}));
+    if (h.kind != HeadwearKind::None) h.color = r.Get("color").Colour();
+    r.Done();
+    return h;
+}
+
+PresetLook ReadLook(JsonReader r) {
+    PresetLook l;
+    l.name = r.Get("name").NonEmptyString();
+    l.shirt = r.Get("shirt").Colour();
+    l.pants = r.Get("pants").Colour();
+    if (auto s = r.Find("shoes")) l.shoes = s->Colour();
+    if (auto v = r.Find("vest")) {
+        l.hasVest = true;
+        l.vest = v->Colour();
+    }
+    if (auto h = r.Find("head")) l.head = ReadHeadwear(*h);
+    r.Done();
+    return l;
+}
+
+FigureKindLook ReadKind(JsonReader r) {
+    FigureKindLook k;
+    k.skin = r.Get("skin").Colour();
+    if (auto s = r.Find("scale")) k.scale = s->FloatIn(0.5f, 2.0f);
+    for (JsonReader p : r.Get("presets").NonEmptyItems()) k.presets.push_back(ReadLook(p));
+    r.Done();
+    return k;
+}
+
+GunLook ReadGun(JsonReader r) {
+    GunLook g;
+    g.body = r.Get("body").Colour();
+    g.accent = r.Get("accent").Colour();
+    g.length = r.Get("length").FloatIn(0.5f, 2.0f);
+    g.scope = r.Get("scope").Bool();
+    r.Done();
+    return g;
+}
+
+void ReadShopList(JsonReader list, std::vector<ShopItem>& out, const char* lookField) {
+    for (JsonReader r : list.NonEmptyItems()) {
+        ShopItem it;
+        it.name = r.Get("name").NonEmptyString();
+        it.sprite = r.Get("sprite").NonEmptyString();
+        it.price = r.Get("price").IntIn(0, 1000000);
+        const int cases[] = {0, 1, 2, 4};
+        it.buyCase = cases[r.Get("buyCase").OneOf({"CashAndRewardUnlock", "CashAndTry", "RewardUnlock", "NonUnlockable"})];
+        it.rewardUnlockValue = r.IntOr("videos", 3);
+        it.levelRewardUnlockNumber = r.IntOr("levelReward", 0);
+        const std::string look = lookField;
+        if (look == "look") it.look = ReadLook(r.Get("look"));
+        if (look == "hat") it.hat = ReadHeadwear(r.Get("hat"));
+        if (look == "gun") it.gun = ReadGun(r.Get("gun"));
+        r.Done();
+        out.push_back(std::move(it));
+    }
+}
+
+// --- maps
+
+const char* const kSurfaceTags[] = {"Metal", "Wood", "Concrete", "Sand", "Dirt", "Snow", "Water", "Untagged"};
+
+struct MapMaterial {
+    Color color;
+    std::string tag = "Untagged";
+    int layer = GameLayers::Default;
+};
+
+std::string ReadTag(JsonReader r) {
+    const std::string t = r.String();
+    for (const char* s : kSurfaceTags)
+        if (t == s) return t;
+    r.Fail("\"" + t + "\" is not a surface tag (Metal, Wood, Concrete, Sand, Dirt, Snow, Water, Untagged)");
+}
+
+int ReadLayer(JsonReader r) {
+    const std::string n = r.NonEmptyString();
+    const int layer = GameLayers::FromName(n.c_str());
+    if (layer < 0) r.Fail("unknown layer \"" + n + "\"");
+    return layer;
+}
+
+PrimitiveType ReadShape(JsonReader r) {
+    return static_cast<PrimitiveType>(r.OneOf({"box", "sphere", "cylinder", "capsule", "plane", "quad"}));
+}
+
+// A piece as authored: in kit space for kit parts, in world space for loose pieces.
+MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& materials) {
+    MapPiece p;
+    if (auto n = r.Find("name")) p.name = n->NonEmptyString();
+    if (auto s = r.Find("shape")) p.shape = ReadShape(*s);
+    p.position = r.Get("pos").Vec3();
+    auto sizeR = r.Get("size");
+    p.size = sizeR.Vec3();
+    if (p.size.x <= 0 || p.size.y <= 0 || p.size.z <= 0) sizeR.Fail("every size must be above 0");
+    if (auto rot = r.Find("rot")) p.rotation = Quat::Euler(rot->Vec3());
+    auto matR = r.Get("mat");
+    const std::string mat = matR.NonEmptyString();
+    auto it = materials.find(mat);
+    if (it == materials.end()) matR.Fail("unknown material \"" + mat + "\"");
+    if (p.name.empty()) p.name = mat;
+    p.material = mat;
+    p.color = it->second.color;
+    p.tag = it->second.tag;
+    p.layer = it->second.layer;
+    if (auto c = r.Find("color")) p.color = c->Colour();
+    if (auto t = r.Find("tag")) p.tag = ReadTag(*t);
+    if (auto l = r.Find("layer")) p.layer = ReadLayer(*l);
+    p.collider = r.BoolOr("collider", p.shape != PrimitiveType::Quad);
+    p.trigger = r.BoolOr("trigger", false);
+    r.Done();
+    return p;
+}
+
+glm::vec3 ReadScale(JsonReader r) {
+    glm::vec3 s = r.IsNumber() ? glm::vec3(r.Float()) : r.Vec3();
+    if (s.x <= 0 || s.y <= 0 || s.z <= 0) r.Fail("a scale must be above 0");
+    return s;
+}
+
+LayoutPoint ReadPoint(JsonReader r, std::initializer_list<const char*> extra = {}) {
+    LayoutPoint p;
+    p.position = r.Get("pos").Vec3();
+    p.yaw = r.FloatOr("yaw", 0.0f);
+    for (const char* e : extra) (void)r.Find(e);  // read by the caller
+    r.Done();
+    return p;
+}
+
+ActorPoint ReadActor(JsonReader r, const LayoutData& layout, std::initializer_list<const char*> extra = {}) {
+    ActorPoint a;
+    a.at.position = r.Get("pos").Vec3();
+    a.at.yaw = r.FloatOr("yaw", 0.0f);
+    if (auto route = r.Find("route")) {
+        if (route->Size() < 2) route->Fail("a route needs at least 2 points");
+        for (JsonReader step : route->Items()) {
+            const std::string name = step.NonEmptyString();
+            if (!layout.FindPoint(name)) step.Fail("unknown point \"" + name + "\"");
+            a.route.push_back(name);
+        }
+    }
+    for (const char* e : extra) (void)r.Find(e);
+    r.Done();
+    return a;
+}
+
+LayoutData ReadLayout(JsonReader r, int bossPresets) {
+    LayoutData l;
+    l.name = r.Get("name").NonEmptyString();
+    l.player = ReadPoint(r.Get("player"));
+    if (auto pts = r.Find("points"))
+        for (auto& [name, p] : pts->Members()) l.points.push_back({name, ReadPoint(p)});
+    for (JsonReader e : r.Get("enemies").Items()) l.enemies.push_back(ReadActor(e, l));
+    if (auto b = r.Find("boss")) {
+        BossPoint boss;
+        boss.at = ReadActor(*b, l, {"preset", "sprite"});
+        JsonReader preset = b->Get("preset");
+        boss.preset = preset.Int();
+        if (boss.preset < 0 || boss.preset >= bossPresets)
+            preset.Fail(std::to_string(boss.preset) + " is beyond the " + std::to_string(bossPresets) +
+                        " boss presets of content/figures.json");
+        boss.sprite = b->Get("sprite").NonEmptyString();
+        l.boss = boss;
+    }
+    if (auto c = r.Find("civilians"))
+        for (JsonReader e : c->Items()) l.civilians.push_back(ReadActor(e, l));
+    if (auto c = r.Find("barrels"))
+        for (JsonReader e : c->Items()) l.barrels.push_back(ReadPoint(e));
+    if (auto c = r.Find("traps"))
+        for (JsonReader e : c->Items()) l.traps.push_back(ReadPoint(e));
+    if (auto fb = r.Find("flyingBox")) {
+        l.flyingBox = ReadPoint(fb->Get("start"));
+        l.flyingDrop = ReadPoint(fb->Get("drop"));
+        fb->Done();
+    }
+    r.Done();
+    if (l.enemies.empty() && !l.boss) r.Fail("has no enemies and no boss");
+    const int shots = ContentLoader::ShotsToWin(l);
+    if (shots > ContentLoader::kMissionBullets - 1)
+        r.Fail("needs " + std::to_string(shots) + " shots (" +
+               std::to_string(l.enemies.size() + (l.boss ? 1 : 0)) + " enemies, " + std::to_string(l.traps.size()) +
+               " traps) but a mission has " + std::to_string(ContentLoader::kMissionBullets) +
+               " bullets: keep it to " + std::to_string(ContentLoader::kMissionBullets - 1) + " with one spare");
+    return l;
+}
+
+}  // namespace
+
+int ContentLoader::ShotsToWin(const LayoutData& layout) {
+    // Only standing enemies can be counted on to be beside their barrel when the shot comes.
+    std::vector<glm::vec3> open;
+    int walkers = 0;
+    auto add = [&](const ActorPoint& a) {
+        if (a.route.empty())
+            open.push_back(a.at.position);
+        else
+            ++walkers;
+    };
+    for (const ActorPoint& e : layout.enemies) add(e);
+    if (layout.boss) add(layout.boss->at);
+    int shots = walkers + static_cast<int>(layout.traps.size());
+    for (;;) {
+        size_t bestBarrel = 0, bestCount = 0;
+        for (size_t b = 0; b < layout.barrels.size(); ++b) {
+            const size_t n = static_cast<size_t>(std::count_if(open.begin(), open.end(), [&](const glm::vec3& p) {
+                return glm::distance(p, layout.barrels[b].position) <= kBlastReach;
+            }));
+            if (n > bestCount) bestCount = n, bestBarrel = b;
+        }
+        if (bestCount < 2) break;
+        ++shots;
+        std::erase_if(open, [&](const glm::vec3& p) {
+            return glm::distance(p, layout.barrels[bestBarrel].position) <= kBlastReach;
+        });
+    }
+    return shots + static_cast<int>(open.size());
+}
+
+FigureContent ContentLoader::LoadFigures(const std::filesystem::path& root) {
+    JsonReader r = OpenContent(root, "figures.json");
+    FigureContent f;
+    f.playerSkin = r.Get("playerSkin").Colour();
+    f.enemy = ReadKind(r.Get("enemy"));
+    f.boss = ReadKind(r.Get("boss"));
+    f.civilian = ReadKind(r.Get("civilian"));
+    f.captive = ReadKind(r.Get("captive"));
+    f.enemyGun = ReadGun(r.Get("enemyGun"));
+    {
+        JsonReader t = r.Get("trap");
+        f.trap.cage = t.Get("cage").Colour();
+        f.trap.lock = t.Get("lock").Colour();
+        f.trap.locks = t.Get("locks").IntIn(1, 2);
+        t.Done();
+    }
+    {
+        JsonReader b = r.Get("barrel");
+        f.barrel.body = b.Get("body").Colour();
+        f.barrel.band = b.Get("band").Colour();
+        f.barrel.pieces = b.Get("pieces").IntIn(2, 16);
+        b.Done();
+    }
+    {
+        JsonReader b = r.Get("flyingBox");
+        f.flyingBox.crate = b.Get("crate").Colour();
+        f.flyingBox.glow = b.Get("glow").Colour();
+        f.flyingBox.balloon = b.Get("balloon").Colour();
+        b.Done();
+    }
+    r.Done();
+    return f;
+}
+
+ShopContent ContentLoader::LoadShop(const std::filesystem::path& root) {
+    JsonReader r = OpenContent(root, "shop.json");
+    ShopContent s;
+    ReadShopList(r.Get("Characters"), s.characters, "look");
+    ReadShopList(r.Get("Hats"), s.hats, "hat");
+    ReadShopList(r.Get("Guns"), s.guns, "gun");
+    r.Done();
+    return s;
+}
+
+MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets) {
+    JsonReader r = OpenContent(root, relative);
+    MapData m;
+    m.file = DisplayName(relative);
+    m.name = r.Get("name").NonEmptyString();
+    if (auto env = r.Find("environment")) {
+        MapEnvironment& e = m.environment;
+        if (auto v = env->Find("sunDirection")) {
+            e.sunDirection = v->Vec3();
+            if (glm::length(e.sunDirection) < 1e-3f) v->Fail("the sun needs a direction");
+            e.sunDirection = glm::normalize(e.sunDirection);
+        }
+        if (auto v = env->Find("sunColor")) e.sunColor = v->Colour();
+        if (auto v = env->Find("ambientColor")) e.ambientColor = v->Colour();
+        e.fog = env->BoolOr("fog", e.fog);
+        if (auto v = env->Find("fogColor")) e.fogColor = v->Colour();
+        e.fogStart = env->FloatOr("fogStart", e.fogStart);
+        e.fogEnd = env->FloatOr("fogEnd", e.fogEnd);
+        env->Done();
+    }
+
+    std::map<std::string, MapMaterial> materials;
+    for (auto& [name, mr] : r.Get("materials").Members()) {
+        MapMaterial mat;
+        mat.color = mr.Get("color").Colour();
+        if (auto t = mr.Find("tag")) mat.tag = ReadTag(*t);
+        if (auto l = mr.Find("layer")) mat.layer = ReadLayer(*l);
+        mr.Done();
+        materials[name] = mat;
+    }
+
+    std::map<std::string, std::vector<MapPiece>> kits;
+    if (auto k = r.Find("kits"))
+        for (auto& [name, parts] : k->Members())
+            for (JsonReader part : parts.NonEmptyItems()) kits[name].push_back(ReadPiece(part, materials));
+
+    if (auto pieces = r.Find("pieces"))
+        for (JsonReader p : pieces->Items()) m.pieces.push_back(ReadPiece(p, materials));
+
+    if (auto placements = r.Find("placements")) {
+        std::map<std::string, int> used;
+        for (JsonReader pl : placements->Items()) {
+            JsonReader kitR = pl.Get("kit");
+            const std::string kit = kitR.NonEmptyString();
+            auto it = kits.find(kit);
+            if (it == kits.end()) kitR.Fail("unknown kit \"" + kit + "\"");
+            glm::vec3 baseScale(1.0f);
+            if (auto s = pl.Find("scale")) baseScale = ReadScale(*s);
+            // "recolor": {"plaster": "#c0a080"} paints this placement's parts of a material differently.
+            std::map<std::string, Color> recolor;
+            if (auto rc = pl.Find("recolor"))
+                for (auto& [mat, col] : rc->Members()) {
+                    if (!materials.count(mat)) col.Fail("unknown material \"" + mat + "\"");
+                    recolor[mat] = col.Colour();
+                }
+            for (JsonReader at : pl.Get("at").NonEmptyItems()) {
+                // [x, y, z], [x, y, z, yaw] or [x, y, z, yaw, scale]
+                if (!at.IsArray() || at.Size() < 3 || at.Size() > 5) at.Fail("expected [x, y, z, yaw?, scale?]");
+                const glm::vec3 pos{at.At(0).Float(), at.At(1).Float(), at.At(2).Float()};
+                const float yaw = at.Size() > 3 ? at.At(3).Float() : 0.0f;
+                const glm::vec3 scale = baseScale * (at.Size() > 4 ? ReadScale(at.At(4)) : glm::vec3(1.0f));
+                const glm::quat turn = Quat::Euler(0, yaw, 0);
+                const std::string group = kit + "_" + std::to_string(used[kit]++);
+                for (const MapPiece& part : it->second) {
+                    MapPiece p = part;
+                    p.group = group;
+                    p.position = pos + turn * (scale * part.position);
+                    p.rotation = turn * part.rotation;
+                    p.size = scale * part.size;
+                    if (auto rc = recolor.find(p.material); rc != recolor.end()) p.color = rc->second;
+                    m.pieces.push_back(std::move(p));
+                }
+            }
+            pl.Done();
+        }
+    }
+    if (m.pieces.empty()) r.Fail("the map has no pieces");
+    if (m.pieces.size() > kMaxMapPieces)
+        r.Fail("the map has " + std::to_string(m.pieces.size()) + " pieces, more than " +
+               std::to_string(kMaxMapPieces));
+
+    for (JsonReader l : r.Get("layouts").NonEmptyItems()) m.layouts.push_back(ReadLayout(l, bossPresets));
+    r.Done();
+    return m;
+}
+
+MissionLists ContentLoader::LoadMissions(const std::filesystem::path& root, const MapData& river,
+                                         const MapData& town) {
+    JsonReader r = OpenContent(root, "missions.json");
+    MissionLists lists;
+    auto readList = [&](JsonReader list, std::vector<MissionDataSets>& out) {
+        for (JsonReader e : list.NonEmptyItems()) {
+            MissionDataSets d;
+            d.MissionName = e.Get("name").NonEmptyString();
+            d.LevelIs = static_cast<MissionLevelTypes>(e.Get("map").OneOf({"River", "Town"}));
+            const MapData& map = d.LevelIs == MissionLevelTypes::Town ? town : river;
+            JsonReader layout = e.Get("layout");
+            d.LevelMissionNumberIs = layout.Int();
+            if (d.LevelMissionNumberIs < 0 || static_cast<size_t>(d.LevelMissionNumberIs) >= map.layouts.size())
+                layout.Fail(std::to_string(d.LevelMissionNumberIs) + " is beyond the " +
+                            std::to_string(map.layouts.size()) + " layouts of " + map.file);
+            e.Done();
+            out.push_back(d);
+        }
+    };
+    readList(r.Get("missions"), lists.missions);
+    readList(r.Get("repeating"), lists.repeating);
+    r.Done();
+    return lists;
+}
+
+ContentSet ContentLoader::LoadAll(const std::filesystem::path& root) {
+    ContentSet c;
+    c.root = root;
+    c.figures = LoadFigures(root);
+    c.shop = LoadShop(root);
+    const int bossPresets = static_cast<int>(c.figures.boss.presets.size());
+    c.river = LoadMap(root, "maps/river.json", bossPresets);
+    c.town = LoadMap(root, "maps/town.json", bossPresets);
+    c.missions = LoadMissions(root, c.river, c.town);
+    return c;
+}
+
+}  // namespace ls

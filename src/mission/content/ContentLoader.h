@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "mission/content/ContentData.h"
+
+namespace ls {
+
+// Reads the content files and checks them; any fault throws ContentError with its one-line message.
+//   figures.json      looks of enemies, bosses, civilians, captives, traps, barrels and the flying box
+//   shop.json         the "Characters", "Hats" and "Guns" lists and how each item looks
+//   maps/river.json   the River map: materials, kits, pieces and level layouts
+//   maps/town.json    the Town map
+//   missions.json     the authored missions and the repeating ones
+class ContentLoader {
+public:
+    static constexpr int kMissionBullets = 7;  // the stored allowance a layout must be won with
+    static constexpr float kBlastReach = 4.5f;  // barrel to enemy, a little inside the 5 m blast
+    static constexpr size_t kMaxMapPieces = 3000;
+
+    static ContentSet LoadAll(const std::filesystem::path& root);
+
+    static FigureContent LoadFigures(const std::filesystem::path& root);
+    static ShopContent LoadShop(const std::filesystem::path& root);
+    static MapData LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets);
+    static MissionLists LoadMissions(const std::filesystem::path& root, const MapData& river, const MapData& town);
+
+    // The fewest shots that win a layout: one per trap, one per enemy, but one barrel for a standing group.
+    static int ShotsToWin(const LayoutData& layout);
+    // How messages name a content file: "content/" and its path below the content folder.
+    static std::string DisplayName(const std::string& relative) { return "content/" + relative; }
+};
+
+}  // namespace ls

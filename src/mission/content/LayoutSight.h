@@ -1,0 +1,37 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "mission/content/ContentData.h"
+
+namespace ls {
+
+// Geometry checks of a layout against its map's solid pieces, without a physics world: can the post see
+// every enemy, does every figure stand on something and not inside a wall. Authoring tools and the
+// content tests use it; pieces are taken as their collider shapes (boxes, ellipsoids for spheres).
+class LayoutSight {
+public:
+    static constexpr float kEyeHeight = 1.6f;  // the player's eye above the post
+
+    // Where a shot from the post starts.
+    static glm::vec3 Eye(const LayoutData& layout) { return layout.player.position + glm::vec3(0, kEyeHeight, 0); }
+    // The torso centre of a figure standing at `feet` (bosses are bigger).
+    static glm::vec3 Torso(const glm::vec3& feet, float scale = 1.0f);
+    // The world position of a trap's lock number 0.
+    static glm::vec3 Lock(const LayoutPoint& trap);
+
+    // True when the segment a-b passes through the piece's collider.
+    static bool Hits(const MapPiece& piece, const glm::vec3& a, const glm::vec3& b, float* t = nullptr);
+    // The nearest solid piece on the segment a-b, or nullptr.
+    static const MapPiece* FirstBlocker(const MapData& map, const glm::vec3& a, const glm::vec3& b);
+
+    // Every fault of the layout, one line each; empty when it is sound.
+    //  - an enemy, the boss or any of their route points hidden from the post by the map or by another
+    //    figure, barrel or cage standing in the way
+    //  - a trap's lock hidden, or the lock facing away from the post
+    //  - a point with nothing to stand on, or a figure standing inside a solid piece
+    static std::vector<std::string> Check(const MapData& map, const LayoutData& layout, float bossScale);
+};
+
+}  // namespace ls

@@ -1,0 +1,47 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <utility>
+
+#include "platform/audio/null/NullAudioDevice.h"
+
+namespace ls {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) {
+    SetDevice(std::move(device));
+}
+
+void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+    device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
+}
+
+AudioSystem& AudioSystem::Get() {
+    Engine& engine = Engine::Get();
+    if (AudioSystem* a = engine.GetModule<AudioSystem>()) return *a;
+    return *engine.AddModule(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
+}
+
+AudioSystem* AudioSystem::Find() {
+    Engine* engine = Engine::TryGet();
+    return engine ? engine->GetModule<AudioSystem>() : nullptr;
+}
+
+AudioSystem& AudioSystem::Install(Engine& engine, std::string_view backend) {
+    std::unique_ptr<AudioDevice> device = AudioDevice::Create(backend);
+    if (AudioSystem* a = engine.GetModule<AudioSystem>()) {
+        a->SetDevice(std::move(device));
+        return *a;
+    }
+    return *engine.AddModule(std::make_unique<AudioSystem>(std::move(device)));
+}
+
+const ClipLibrary& AudioSystem::Clips() {
+    if (!clips_) clips_ = std::make_unique<ClipLibrary>(AudioClip::kDefaultFrequency);
+    return *clips_;
+}
+
+void AudioSystem::OnFrameEnd() {
+    Engine* engine = Engine::TryGet();
+    device_->Update(engine ? engine->unscaledDeltaTime() : 0.0);
+}
+
+}  // namespace ls

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/synth/ClipLibrary.h"
+#include "platform/core/Engine.h"
+
+namespace ls {
+
+// The engine's sound module: the audio device chosen at start-up, its mixer, and the game's clips.
+// At the end of every frame it hands the device the frame's real time, so the null backend's voices
+// advance in step with the run.
+class AudioSystem : public EngineModule {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioDevice> device);
+
+    // The module on the running engine. When none was installed, a null-backed one is added, so a
+    // headless run never initialises SDL audio.
+    static AudioSystem& Get();
+    // The module if one is installed, nullptr otherwise (or when no engine runs).
+    static AudioSystem* Find();
+    // Installs the backend chosen at start-up ("sdl" or "null"; see AudioDevice::Create). An installed
+    // module gets the new device, and whatever played on the old one stops.
+    static AudioSystem& Install(Engine& engine, std::string_view backend);
+
+    AudioDevice& Device() { return *device_; }
+    AudioMixer& Mixer() { return device_->Mixer(); }
+    void SetDevice(std::unique_ptr<AudioDevice> device);
+
+    // The synthesised clips, built on first use.
+    const ClipLibrary& Clips();
+
+    void OnFrameEnd() override;
+
+private:
+    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<ClipLibrary> clips_;
+};
+
+}  // namespace ls

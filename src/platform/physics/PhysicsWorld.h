@@ -1,0 +1,92 @@
+#pragma once
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+
+namespace ls {
+
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+
+// The physics world of the running engine, on Bullet. Colliders, bodies and joints join it when they are
+// enabled on an active object and leave when disabled, deactivated or destroyed. Each fixed step (on
+// scaled time) it takes over moved transforms, simulates, and writes dynamic bodies back to their
+// transforms.
+//
+// Transforms carry no change flags, so moves are found by comparing poses. Every fixed step, and before
+// the first query of every frame phase (frame start, after the fixed steps, late frame, frame end), all
+// watched transforms are compared; before every other query only those that moved recently, and those
+// moved through the physics API, are. Physics::SyncTransforms() compares everything at once, and
+// Physics::autoSyncTransforms makes every query do so.
+class PhysicsWorld : public EngineModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of the running engine, added on first use.
+    static PhysicsWorld& Get();
+    // The world of the running engine, or null when there is none.
+    static PhysicsWorld* Find();
+
+    // --- membership (called by the components)
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void ShapeChanged(Collider* c);
+    void Add(Rigidbody* rb);
+    void Remove(Rigidbody* rb);
+    void Add(CharacterJoint* j);
+    void Remove(CharacterJoint* j);
+
+    // --- bodies (called by Rigidbody for bodies in the world)
+    void SetKinematic(Rigidbody* rb, bool kinematic);
+    glm::vec3 Velocity(const Rigidbody* rb) const;
+    void SetVelocity(Rigidbody* rb, const glm::vec3& v);
+    glm::vec3 AngularVelocity(const Rigidbody* rb) const;
+    void SetAngularVelocity(Rigidbody* rb, const glm::vec3& w);
+    glm::vec3 CenterOfMass(const Rigidbody* rb) const;
+    void AddForce(Rigidbody* rb, const glm::vec3& f, ForceMode mode);
+    void AddForceAtPosition(Rigidbody* rb, const glm::vec3& f, const glm::vec3& p, ForceMode mode);
+    void AddTorque(Rigidbody* rb, const glm::vec3& t, ForceMode mode);
+    void Moved(Rigidbody* rb);  // its transform was set through MovePosition/MoveRotation
+    void WakeUp(Rigidbody* rb);
+    bool IsSleeping(const Rigidbody* rb) const;
+
+    // --- queries
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       int layerMask);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, int layerMask);
+    void SyncTransforms();
+
+    struct Stats {
+        size_t colliders = 0;      // in the world
+        size_t bodies = 0;
+        size_t dynamicBodies = 0;
+        size_t joints = 0;
+        size_t activeJoints = 0;   // constraints in the simulation
+        size_t watchedTransforms = 0;
+        size_t bulletObjects = 0;  // collision objects in the Bullet world
+    };
+    Stats GetStats();
+
+    // --- frame
+    void OnFrameStart() override;
+    void OnFixedStep(float dt) override;
+    void OnLateFrame() override;
+    void OnFrameEnd() override;
+    void OnComponentDestroyed(Component* c) override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ls

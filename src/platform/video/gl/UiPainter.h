@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/video/gl/FontCache.h"
+#include "platform/video/gl/RichText.h"
+#include "platform/video/gl/SpriteAtlas.h"
+#include "platform/video/gl/UiWalker.h"
+
+namespace ls {
+
+class Slider;
+
+// Turns UI elements into textured, coloured triangles in screen pixels, grouped in runs that share a
+// texture and a clip rectangle. Knows nothing of GL, so what it makes can be checked without a window.
+class UiPainter {
+public:
+    struct Vertex {
+        glm::vec2 pos;
+        glm::vec2 uv;
+        uint32_t rgba;  // bytes r, g, b, a in memory order
+    };
+    struct Batch {
+        int texture;  // 0: the sprite atlas; otherwise a FontCache id
+        bool clipped;
+        Rect clip;
+        uint32_t first, count;  // vertices
+    };
+    struct TextStyle {
+        float pixelSize = 28;
+        Color color = Color::white();
+        Text::Align align = Text::Align::Center;
+        bool bold = false;
+        bool shadow = false;
+        Color shadowColor{0, 0, 0, 0.5f};
+        glm::vec2 shadowOffset{2, -2};  // pixels
+        bool wrap = true;
+    };
+
+    UiPainter(const SpriteAtlas& sprites, FontCache& fonts) : sprites_(sprites), fonts_(fonts) {}
+
+    void Clear();
+    void Paint(const std::vector<UiItem>& items);
+    void PaintItem(const UiItem& item);
+
+    void SetClip(bool clipped, const Rect& clip);
+    void FlatRect(const Rect& r, const Color& c, float cornerRadius = 0);
+    void Sprite(const Rect& r, const SpriteAtlas::Region& region, const Color& c);
+    void TextBlock(const std::string& text, const Rect& r, const TextStyle& style);
+    glm::vec2 MeasureText(const std::string& text, const TextStyle& style, float wrapWidth = 0);
+
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    const std::vector<Batch>& Batches() const { return batches_; }
+    const SpriteAtlas& Sprites() const { return sprites_; }
+    FontCache& Fonts() { return fonts_; }
+
+    // What disabled buttons look like.
+    static Color Dim(const Color& c) { return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.7f}; }
+
+private:
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    void Tri(const Vertex& a, const Vertex& b, const Vertex& c, int texture);
+    void Quad(const Rect& r, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight, const Color& c, int texture);
+    void PaintImage(const Image& img, const UiItem& item);
+    void PaintText(const Text& text, const UiItem& item);
+    void PaintSlider(const Slider& slider, const UiItem& item);
+    void RadialFill(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, float amount, const Color& c);
+    std::vector<Line> Layout(const std::vector<RichChar>& chars, float px, float wrapWidth);
+    float Advance(const RichChar& c, const RichChar* next, float px);
+    void Glyphs(const std::vector<RichChar>& chars, const Rect& r, const TextStyle& s, glm::vec2 shift,
+                const Color* override);
+
+    const SpriteAtlas& sprites_;
+    FontCache& fonts_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    bool clipped_ = false;
+    Rect clip_;
+};
+
+uint32_t PackColor(const Color& c);
+
+}  // namespace ls

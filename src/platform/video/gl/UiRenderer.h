@@ -1,0 +1,28 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/video/gl/GlProgram.h"
+#include "platform/video/gl/UiPainter.h"
+
+namespace ls {
+
+// Draws what a UiPainter made: one vertex upload per frame, one draw per run of texture and clip.
+class UiRenderer {
+public:
+    explicit UiRenderer(const SpriteAtlas& sprites);
+    ~UiRenderer();
+    void Draw(const UiPainter& painter, const FontCache& fonts, int width, int height);
+
+private:
+    GLuint FontTexture(const FontCache& fonts, int id);
+
+    std::unique_ptr<GlProgram> program_;
+    GLint uScreen_ = -1, uTex_ = -1, uFont_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, sprites_ = 0;
+    std::map<int, GLuint> fontTextures_;
+};
+
+}  // namespace ls

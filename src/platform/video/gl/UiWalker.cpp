@@ -1,0 +1,123 @@
+#include "platform/video/gl/UiWalker.h"
+
+#include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+
+namespace ls {
+
+namespace {
+
+template <class T>
+T* Exact(const GameObject* go) {
+    for (const auto& c : go->Components())
+        if (typeid(*c) == typeid(T) && c->IsAlive()) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+void FindCanvases(GameObject* go, std::vector<Canvas*>& out) {
+    if (!go->activeSelf()) return;
+    if (Canvas* c = Exact<Canvas>(go); c && c->enabled()) {
+        out.push_back(c);
+        return;  // a canvas inside a canvas is part of it
+    }
+    for (Transform* ch : go->transform().children()) FindCanvases(ch->gameObject(), out);
+}
+
+struct Walk {
+    std::vector<UiItem>& out;
+    std::unordered_map<const GameObject*, glm::vec2> contentShift;
+    float scale = 1;
+    int canvas = 0;
+
+    void Visit(GameObject* go, glm::vec2 offset, float alpha, bool interactable, bool blocks, bool dimmed,
+               const Rect* clip) {
+        if (!go->activeSelf()) return;
+        if (auto it = contentShift.find(go); it != contentShift.end()) offset += it->second;
+        if (auto* g = Exact<CanvasGroup>(go); g && g->enabled()) {
+            alpha *= g->alpha;
+            interactable = interactable && g->interactable;
+            blocks = blocks && g->blocksRaycasts;
+        }
+        if (auto* b = Exact<Button>(go); b && b->enabled() && (!b->interactable || !interactable)) dimmed = true;
+        Rect clipRect = clip ? *clip : Rect{};
+        bool clipped = clip != nullptr;
+        if (auto* rt = Exact<RectTransform>(go)) {
+            Rect r = rt->ScreenRect();
+            r.x += offset.x;
+            r.y += offset.y;
+            UiItem item;
+            item.go = go;
+            item.rect = r;
+            item.clip = clipRect;
+            item.clipped = clipped;
+            item.alpha = alpha;
+            item.groupsInteractable = interactable;
+            item.blocksRaycasts = blocks;
+            item.dimmed = dimmed;
+            item.scale = scale;
+            item.canvas = canvas;
+            out.push_back(item);
+            if (auto* sr = Exact<ScrollRect>(go); sr && sr->enabled()) {
+                clipRect = clipped ? UiWalker::Intersect(clipRect, r) : r;
+                clipped = true;
+                if (RectTransform* content = sr->content.get()) {
+                    Rect cr = content->ScreenRect();
+                    cr.x += offset.x;
+                    cr.y += offset.y;
+                    contentShift[content->gameObject()] =
+                        UiWalker::ScrollOffset(r, cr, sr->normalizedPosition, sr->horizontal, sr->vertical);
+                }
+            }
+        }
+        for (Transform* ch : go->transform().children())
+            Visit(ch->gameObject(), offset, alpha, interactable, blocks, dimmed, clipped ? &clipRect : nullptr);
+    }
+};
+
+}  // namespace
+
+Rect UiWalker::Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+glm::vec2 UiWalker::ScrollOffset(const Rect& viewport, const Rect& content, const glm::vec2& n, bool horizontal,
+                                 bool vertical) {
+    glm::vec2 shift{0, 0};
+    if (horizontal) {
+        const float extent = std::max(0.0f, content.width - viewport.width);
+        const float left = viewport.x - std::clamp(n.x, 0.0f, 1.0f) * extent;
+        shift.x = left - content.x;
+    }
+    if (vertical) {
+        // 1 shows the top of the content, 0 its bottom.
+        const float extent = std::max(0.0f, content.height - viewport.height);
+        const float top = viewport.y + viewport.height + (1.0f - std::clamp(n.y, 0.0f, 1.0f)) * extent;
+        shift.y = top - (content.y + content.height);
+    }
+    return shift;
+}
+
+std::vector<UiItem> UiWalker::Collect(const Engine& engine) {
+    std::vector<Canvas*> canvases;
+    for (GameObject* root : engine.RootObjects()) FindCanvases(root, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<UiItem> out;
+    Walk w{out, {}};
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        w.scale = canvases[i]->ScaleFactor();
+        w.canvas = static_cast<int>(i);
+        w.Visit(canvases[i]->gameObject(), {0, 0}, 1.0f, true, true, false, nullptr);
+    }
+    return out;
+}
+
+}  // namespace ls

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Screen.h"
+
+namespace ls {
+
+// One UI element as it is on screen this frame, in drawing order (later ones are on top).
+struct UiItem {
+    GameObject* go = nullptr;
+    Rect rect;          // screen pixels, y up, scrolling applied
+    Rect clip;          // the scroll views it is inside, intersected
+    bool clipped = false;
+    float alpha = 1;    // the canvas groups above it and on it, multiplied
+    bool groupsInteractable = true;
+    bool blocksRaycasts = true;
+    bool dimmed = false;  // part of a button that cannot be clicked now
+    float scale = 1;      // canvas units to pixels
+    int canvas = 0;       // the position of its canvas in drawing order
+};
+
+// Walks every active canvas, lowest sorting order first (ties in creation order), and its elements in
+// hierarchy order. Both the renderer and the pointer use it, so what is clicked is what is drawn.
+class UiWalker {
+public:
+    static std::vector<UiItem> Collect(const Engine& engine);
+    // Where a scroll view's content is moved by its normalized position, in pixels.
+    static glm::vec2 ScrollOffset(const Rect& viewport, const Rect& content, const glm::vec2& normalized,
+                                  bool horizontal, bool vertical);
+    static Rect Intersect(const Rect& a, const Rect& b);
+};
+
+}  // namespace ls

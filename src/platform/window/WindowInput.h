@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/window/PointerRouter.h"
+
+namespace ls {
+
+class GlVideoSystem;
+class SdlWindow;
+
+// The window's event pump, once a frame: pointer, touch, gamepad and keys into the touch-input kit
+// (through PointerRouter), resize, fullscreen, quit, and the keys of the desktop build:
+// Escape pauses or resumes, F1 markers, F3 frame rate, F11 / Alt+Enter fullscreen, F12 screenshot.
+class WindowInput : public EngineModule {
+public:
+    WindowInput(Engine& engine, std::shared_ptr<SdlWindow> window);
+    ~WindowInput() override;
+
+    void OnFrameEnd() override;
+    void Pump();
+    bool QuitRequested() const { return quit_; }
+    PointerRouter& Router() { return router_; }
+
+    // Clicks the button on the first active object with this name; false when there is none to click.
+    static bool ClickNamedButton(const Engine& engine, std::string_view name);
+    // Escape: resume when the pause screen is up, otherwise pause the mission if it can be paused.
+    static bool PauseOrResume(const Engine& engine);
+    // Where F12 writes: persistentDataPath/screenshots/longshot-<time>.png.
+    static std::filesystem::path NextScreenshotFile();
+
+private:
+    glm::vec2 ToScreen(float windowX, float windowY) const;
+    glm::vec2 ToScreenDelta(float dx, float dy) const;
+    void OpenController(int deviceIndex);
+
+    Engine& engine_;
+    std::shared_ptr<SdlWindow> window_;
+    PointerRouter router_;
+    std::map<int, void*> controllers_;  // by joystick instance id
+    uint64_t lastCounter_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace ls

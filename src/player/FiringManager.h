@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Prefab.h"
+
+namespace ls {
+
+class Camera;
+class WeaponsScript;
+
+// The mission's weapons, indexed like the shop's gun list, and the one the player fires.
+class FiringManager : public Component {
+    LS_COMPONENT(FiringManager)
+public:
+    static inline Current<FiringManager> instance;
+
+    Ref<Camera> PlayerCamera;
+    std::vector<Ref<WeaponsScript>> AllWeapons;
+    Prefab SlowMoBulletPrefab;
+    Ref<WeaponsScript> SelectedWeapon;
+    int SelectedWeaponIndex = -1;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SelectWeapon(int SelectWeaponX);
+    void Fire();
+
+    void DumpState(nlohmann::json& out) const override;
+};
+
+}  // namespace ls

@@ -1,0 +1,238 @@
+#include "player/PlayerRig.h"
+
+#include <string>
+#include <vector>
+
+#include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureTemplates.h"
+#include "actors/GameLayers.h"
+#include "mission/content/GameContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/video/Camera.h"
+#include "platform/video/MeshRenderer.h"
+#include "player/AimControllerManager.h"
+#include "player/ControllerManager.h"
+#include "player/EdgeTouchZone.h"
+#include "player/FiringManager.h"
+#include "player/InputControlManager.h"
+#include "player/WeaponsCameraRotation.h"
+#include "player/WeaponsScript.h"
+
+namespace ls {
+
+namespace {
+using Ui::Anchor;
+
+// The aim rig turns about a point over the figure's right shoulder; both camera anchors sit on the line
+// through it, so the centre ray goes through the same point whichever anchor the camera is gliding to.
+const glm::vec3 kPivot{0.35f, 1.6f, 0.0f};
+const glm::vec3 kMainCameraOffset{0.0f, 0.0f, -1.6f};
+const glm::vec3 kAimCameraOffset{0.0f, 0.0f, 0.3f};
+const glm::vec3 kSlowMoCameraOffset{0.8f, 0.2f, 0.8f};
+const glm::vec3 kWaist{0.0f, 1.0f, 0.0f};
+
+GameObject* Point(const std::string& name, Transform* parent, const glm::vec3& pos) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().localPosition = pos;
+    return g;
+}
+
+struct Figure {
+    GameObject* root = nullptr;
+    Animator* animator = nullptr;
+    CharacterPresetSelectionScript* preset = nullptr;
+    GameObject* upperBody = nullptr;  // turned to follow the aim
+    GameObject* gunHolder = nullptr;  // its forward is where the figure aims
+};
+
+// The player's figure with its upper body (everything above the legs) on one waist pivot, so a single
+// turn makes the figure lean into its aim.
+Figure BuildFigure(Transform* parent) {
+    Figure f;
+    f.root = Engine::Get().Instantiate(PlayerModelPrefab(), parent);
+    f.animator = f.root->GetComponent<Animator>();
+    f.preset = f.root->GetComponent<CharacterPresetSelectionScript>();
+    Transform* root = &f.root->transform();
+    f.upperBody = Point("UpperBody", root, kWaist);
+    f.upperBody->layer = GameLayers::Player;
+    for (const char* part : {"Torso", "Head", "ArmL", "ArmR", "GunHolder"})
+        if (Transform* t = root->Find(part)) t->SetParent(&f.upperBody->transform(), true);
+    Transform* holder = f.upperBody->transform().Find("GunHolder");
+    f.gunHolder = holder ? holder->gameObject() : f.upperBody;
+    return f;
+}
+
+// One weapon per gun of the figure; its shot effects start at that gun's muzzle.
+WeaponsScript* BuildWeapon(int index, Transform* parent, Transform* gunModel) {
+    GameObject* g = Point("Weapon" + std::to_string(index), parent, glm::vec3(0.0f));
+    auto* w = g->AddComponent<WeaponsScript>();
+    w->inaccuracy = 0.002f;
+    w->range = 1500.0f;
+    w->mask = GameLayers::ShotMask;
+    w->alertRange = 10.0f;
+    w->ShellThrowForce = 1.5f;
+    Transform* muzzle = gunModel ? gunModel->Find("Muzzle") : nullptr;
+    Transform* at = muzzle ? muzzle : gunModel ? gunModel : &g->transform();
+    w->BulletSpawnTransform = Point("BulletSpawn", at, glm::vec3(0.0f));
+    GameObject* shell = Point("ShellSpawn", gunModel ? gunModel : &g->transform(), {0.05f, 0.05f, 0});
+    shell->transform().localRotation = Quat::Euler(0, 90, 0);  // spent shells fly out to the right
+    w->ShellSpawnTransform = shell;
+    GameObject* flash = Point("MuzzleFlash", at, {0, 0, 0.06f});
+    flash->transform().localScale = glm::vec3(0.12f, 0.12f, 0.2f);
+    flash->layer = GameLayers::Player;
+    auto* r = flash->AddComponent<MeshRenderer>();
+    r->shape = PrimitiveType::Sphere;
+    r->castShadows = false;
+    r->material().color = Color(1, 0.85f, 0.4f, 1);
+    r->material().emissionColor = Color(1, 0.7f, 0.2f, 1);
+    r->material().EnableKeyword("_EMISSION");
+    flash->SetActive(false);
+    w->MuzzleFlash = flash;
+    return w;
+}
+
+CanvasGroup* EdgeZone(GameObject* canvas, const std::string& name, TouchInput::Edge edge, Anchor a,
+                      float value, InputControlManager* input) {
+    GameObject* zone = Ui::Node(canvas, name + "EdgeZone", a);
+    auto* z = zone->AddComponent<EdgeTouchZone>();
+    z->edge = edge;
+    z->Value = value;
+    z->target = input;
+    Image* glow = Ui::Panel(zone, name + "EdgeGlow", Color(1, 1, 1, 0.35f));
+    glow->raycastTarget = false;
+    auto* group = glow->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    return group;
+}
+
+// A scope look out of plain panels: dark sides round a square as tall as the screen, a cross-hair that
+// turns while zooming.
+GameObject* BuildScope(GameObject* hud, RectTransform*& rotater) {
+    const Color black{0, 0, 0, 0.94f};
+    Image* base =
+        Ui::Panel(hud, "ScopeBaseObject", Color(0, 0, 0, 0.12f), Anchor::Fill(), {0, 0}, {0, 0}, "Scope");
+    base->raycastTarget = false;
+    GameObject* scope = base->gameObject();
+    Ui::Panel(scope, "ScopeMaskLeft", black, Anchor{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}}, {-180, 0}, {-360, 0});
+    Ui::Panel(scope, "ScopeMaskRight", black, Anchor{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}}, {180, 0}, {-360, 0});
+    GameObject* rot = Ui::Node(scope, "ScopeRotater", Anchor::Centre(), {0, 0}, {720, 720});
+    Ui::Panel(rot, "CrossHorizontal", black, Anchor::Centre(), {0, 0}, {720, 2});
+    Ui::Panel(rot, "CrossVertical", black, Anchor::Centre(), {0, 0}, {2, 720});
+    rotater = rot->GetComponent<RectTransform>();
+    scope->SetActive(false);
+    return scope;
+}
+}  // namespace
+
+PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanvas) {
+    // Components update in the order they are made: input first, so a press is seen before this frame's
+    // zoom step, and the controller last, so the camera settles after the rig and the aim bone.
+    GameObject* controllerObj = GameObject::Create("ControllerManager");
+
+    GameObject* inputObj = GameObject::Create("InputControlManager", &controllerCanvas->transform());
+    inputObj->SetActive(false);
+    auto* input = inputObj->AddComponent<InputControlManager>();
+    input->LeftEdgeImage = EdgeZone(controllerCanvas, "Left", TouchInput::Edge::Left,
+                                    Anchor{{0, 0}, {0.06f, 1}, {0, 0.5f}}, -0.5f, input);
+    input->RightEdgeImage = EdgeZone(controllerCanvas, "Right", TouchInput::Edge::Right,
+                                     Anchor{{0.94f, 0}, {1, 1}, {1, 0.5f}}, 0.5f, input);
+    Image* fire = Ui::Panel(controllerCanvas, "FireControl", Color(1, 1, 1, 0.2f), Anchor::BottomRight(),
+                            {-90, 70}, {190, 190}, "FireButton");
+    fire->cornerRadius = 95.0f;
+    Ui::Panel(fire->gameObject(), "FireIcon", Color(0.9f, 0.2f, 0.2f, 0.8f), Anchor::Centre(), {0, 0},
+              {70, 70})
+        ->cornerRadius = 35.0f;
+
+    // --- the player at the post, hidden until the set-up has placed and dressed it
+    GameObject* gfx = GameObject::Create("PlayerGfxBase");
+    gfx->SetActive(false);
+    Transform* gfxT = &gfx->transform();
+    Figure figure = BuildFigure(gfxT);
+    Transform* lookAtT = figure.root->transform().Find("EnemyLookAtPos");
+    Transform* bulletTargetT = figure.root->transform().Find("EnemyBulletTargetPos");
+    GameObject* lookAt = lookAtT ? lookAtT->gameObject() : Point("EnemyLookAtPos", gfxT, {0, 1.66f, 0});
+    GameObject* bulletTarget =
+        bulletTargetT ? bulletTargetT->gameObject() : Point("EnemyBulletTargetPos", gfxT, {0, 1.35f, 0});
+
+    GameObject* yaw = Point("WeaponsCameraRotation", gfxT, kPivot);
+    auto* rig = yaw->AddComponent<WeaponsCameraRotation>();
+    GameObject* pitch = Point("UpDownRotateObject", &yaw->transform(), glm::vec3(0.0f));
+    Transform* pitchT = &pitch->transform();
+    rig->LeftRotateObject = yaw;
+    rig->UpDownRotateObject = pitch;
+    rig->RotationLocks.LeftRightRotationLock = RangeVars{-70.0f, 70.0f, 0.0f, 1.0f};
+    rig->RotationLocks.UpDownRotationLock = RangeVars{-25.0f, 20.0f, 0.0f, 1.0f};
+
+    GameObject* mainPos = Point("MainCameraPos", pitchT, kMainCameraOffset);
+    GameObject* aimPos = Point("AimCameraPos", pitchT, kAimCameraOffset);
+    GameObject* slowMoPos = Point("SlowMoCameraPos", pitchT, kSlowMoCameraOffset);
+    GameObject* aimTarget = Point("AimTarget", pitchT, {0, 0, 100});
+
+    GameObject* camObj = GameObject::Create("MainCamera", &mainPos->transform());
+    camObj->tag = "MainCamera";
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->nearClipPlane = 0.05f;
+    cam->farClipPlane = 2000.0f;
+    rig->ViewCamera = cam;
+
+    GameObject* aimObj = GameObject::Create("AimControllerManager");
+    auto* aim = aimObj->AddComponent<AimControllerManager>();
+    aim->targetTransform = aimTarget;
+    aim->aimTransform = figure.gunHolder;
+    aim->bone = figure.upperBody;
+    aim->WeaponsCameraRotationScript = rig;
+
+    GameObject* firingObj = GameObject::Create("FiringManager");
+    auto* firing = firingObj->AddComponent<FiringManager>();
+    firing->PlayerCamera = cam;
+    const int guns = ShopListSize("Guns");  // indexed like the shop's gun list
+    for (int i = 0; i < guns; ++i) {
+        GameObject* model = figure.preset && i < static_cast<int>(figure.preset->AllGuns.size())
+                                ? figure.preset->AllGuns[static_cast<size_t>(i)].get()
+                                : nullptr;
+        firing->AllWeapons.push_back(
+            BuildWeapon(i, &firingObj->transform(), model ? &model->transform() : nullptr));
+    }
+
+    // --- HUD: health, hurt flash, scope, aim dot (drawn in this order)
+    Image* bar =
+        Ui::Panel(hudCanvas, "HealthBar", Color(0, 0, 0, 0.55f), Anchor::TopLeft(), {24, -92}, {300, 22});
+    bar->cornerRadius = 4.0f;
+    Image* fill = Ui::Panel(bar->gameObject(), "HealthFill", Color(0.25f, 0.85f, 0.35f, 1), Anchor::Fill(),
+                            {0, 0}, {-6, -6});
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    Image* flash = Ui::Panel(hudCanvas, "DamageFlash", Color(0.8f, 0, 0, 0));
+    flash->raycastTarget = false;
+    auto* damageAnim = flash->gameObject()->AddComponent<Animator>();
+    RectTransform* rotater = nullptr;
+    GameObject* scope = BuildScope(hudCanvas, rotater);
+    Image* dot = Ui::Panel(hudCanvas, "AimDot", Color::white(), Anchor::Centre(), {0, 0}, {10, 10});
+    dot->cornerRadius = 5.0f;
+    dot->raycastTarget = false;
+
+    auto* cm = controllerObj->AddComponent<ControllerManager>();
+    cm->PlayerGfxBase = gfx;
+    cm->characterPresetSelectionScript = figure.preset;
+    cm->myInputControlManager = input;
+    cm->ScopeBaseObject = scope;
+    cm->PlayerCamera = cam;
+    cm->MainCameraPos = mainPos;
+    cm->AimCameraPos = aimPos;
+    cm->SlowMoCameraPos = slowMoPos;
+    cm->ScopeRotater = rotater;
+    cm->ScopeRotaterRotationMulti = glm::vec3(0.0f, 0.0f, 0.1f);
+    cm->HealthFill = fill;
+    cm->DamageAnim = damageAnim;
+    cm->EnemyLookAtPos = lookAt;
+    cm->EnemyBulletTargetPos = bulletTarget;
+
+    return PlayerRigParts{figure.animator, figure.preset, cm};
+}
+
+}  // namespace ls

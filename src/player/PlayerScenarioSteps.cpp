@@ -1,0 +1,68 @@
+#include "player/PlayerScenarioSteps.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/runner/Scenario.h"
+#include "player/AimControllerManager.h"
+#include "player/WeaponsCameraRotation.h"
+
+namespace ls {
+
+namespace {
+GameObject* FirstActiveNamed(Transform& t, const std::string& name) {
+    GameObject* g = t.gameObject();
+    if (g->IsBeingDestroyed() || !g->activeInHierarchy()) return nullptr;
+    if (g->name == name) return g;
+    for (Transform* ch : t.children())
+        if (GameObject* found = FirstActiveNamed(*ch, name)) return found;
+    return nullptr;
+}
+
+Transform* FindTorso(const Transform& t) {
+    for (Transform* ch : t.children())
+        if (ch->gameObject()->name == "Torso") return ch;
+    for (Transform* ch : t.children())
+        if (Transform* deeper = FindTorso(*ch)) return deeper;
+    return nullptr;
+}
+
+glm::vec3 CentreOf(const GameObject& g) {
+    if (const auto* c = g.GetComponent<Collider>()) return c->WorldCenter();
+    return g.transform().position();
+}
+
+WeaponsCameraRotation* AimRig() {
+    if (AimControllerManager* aim = AimControllerManager::instance.get())
+        if (WeaponsCameraRotation* rig = aim->WeaponsCameraRotationScript.get()) return rig;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* FindAimTarget(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (GameObject* g = GameObject::Find(name); g && !g->IsBeingDestroyed()) return g;
+    for (GameObject* root : Engine::Get().RootObjects())
+        if (GameObject* g = FirstActiveNamed(root->transform(), name)) return g;
+    return nullptr;
+}
+
+glm::vec3 AimPointOf(const GameObject& target) {
+    if (Transform* torso = FindTorso(target.transform())) return CentreOf(*torso->gameObject());
+    return CentreOf(target);
+}
+
+void RegisterPlayerScenarioSteps() {
+    Scenario::RegisterStep("aim-at", 1, 1, [](Scenario::Context& c) -> Scenario::Until {
+        const std::string& name = c.step.args[0];
+        GameObject* target = FindAimTarget(name);
+        if (!target) c.Fail("aim-at: no live object named '" + name + "'");
+        WeaponsCameraRotation* rig = AimRig();
+        if (!rig) c.Fail("aim-at: there is no aim rig to turn (no player in the scene)");
+        if (!rig->AimAt(AimPointOf(*target)))
+            c.Fail("aim-at: '" + name + "' cannot be aimed at within the aim rig's limits");
+        return {};
+    });
+}
+
+}  // namespace ls

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureTemplates.h"
+#include "actors/GameLayers.h"
+#include "mission/content/GameContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/video/MeshRenderer.h"
+
+using namespace ls;
+
+namespace {
+
+const char* const kParts[] = {"Head", "Torso", "ArmL", "ArmR", "LegL", "LegR"};
+
+struct FigureTemplatesTest : ::testing::Test {
+    Engine engine;
+    void SetUp() override { Application::SetContentPath(LONGSHOT_CONTENT_DIR); }
+    const FigureContent& figures() const { return LoadedContent().figures; }
+    GameObject* Make(const Prefab& p) { return engine.Instantiate(p, {0, 0, 0}, Quat::identity); }
+
+    // The shape every human figure shares.
+    void ExpectHuman(GameObject* root, int layer, size_t presets) {
+        SCOPED_TRACE(root->name);
+        EXPECT_NE(root->GetComponent<Animator>(), nullptr);
+        auto* looks = root->GetComponent<CharacterPresetSelectionScript>();
+        ASSERT_NE(looks, nullptr);
+        EXPECT_EQ(looks->AllPresets.size(), presets);
+        Transform* torso = root->transform().Find("Torso");
+        ASSERT_NE(torso, nullptr);
+        Rigidbody* torsoBody = torso->gameObject()->GetComponent<Rigidbody>();
+        for (const char* name : kParts) {
+            Transform* t = root->transform().Find(name);
+            ASSERT_NE(t, nullptr) << name;
+            EXPECT_EQ(t->parent(), &root->transform()) << name;
+            GameObject* part = t->gameObject();
+            EXPECT_EQ(part->layer, layer) << name;
+            EXPECT_NE(part->GetComponent<MeshRenderer>(), nullptr) << name;
+            Collider* hit = part->GetComponent<Collider>();
+            ASSERT_NE(hit, nullptr) << name;
+            EXPECT_FALSE(hit->isTrigger);
+            auto* body = part->GetComponent<Rigidbody>();
+            ASSERT_NE(body, nullptr) << name;
+            EXPECT_TRUE(body->isKinematic()) << name;
+            auto* joint = part->GetComponent<CharacterJoint>();
+            if (std::string(name) == "Torso") {
+                EXPECT_EQ(joint, nullptr);
+            } else {
+                ASSERT_NE(joint, nullptr) << name;
+                EXPECT_EQ(joint->connectedBody.get(), torsoBody) << name;
+            }
+        }
+        // Preset 0 shows as built; every other look is hidden.
+        for (size_t p = 0; p < looks->AllPresets.size(); ++p)
+            for (const auto& item : looks->AllPresets[p].ItemsInPreset) {
+                ASSERT_TRUE(item);
+                EXPECT_EQ(item->activeSelf(), p == 0) << "preset " << p << " item " << item->name;
+            }
+        const float height = root->transform().Find("Head")->position().y;
+        EXPECT_GT(height, 1.4f);
+        EXPECT_LT(height, 2.2f);
+    }
+};
+
+TEST_F(FigureTemplatesTest, EnemyHasHitBoxesLooksAndAGunToDrop) {
+    GameObject* e = Make(EnemyPrefab());
+    ExpectHuman(e, GameLayers::EnemyHitBox, figures().enemy.presets.size());
+    Transform* gun = e->transform().Find("GunHolder");
+    ASSERT_NE(gun, nullptr);
+    EXPECT_FALSE(gun->gameObject()->GetComponent<Collider>()->enabled());
+    EXPECT_NE(gun->Find("BulletSpawnPoint"), nullptr);
+    Transform* flash = gun->Find("MuzzleFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FALSE(flash->gameObject()->activeSelf());
+}
+
+TEST_F(FigureTemplatesTest, BossIsBiggerWithItsOwnLooks) {
+    GameObject* enemy = Make(EnemyPrefab());
+    GameObject* boss = Make(BossPrefab());
+    ExpectHuman(boss, GameLayers::EnemyHitBox, figures().boss.presets.size());
+    EXPECT_GT(boss->transform().localScale.y, enemy->transform().localScale.y);
+    std::set<std::string> enemyLooks, bossLooks;
+    for (const PresetLook& l : figures().enemy.presets) enemyLooks.insert(l.name);
+    for (const PresetLook& l : figures().boss.presets) bossLooks.insert(l.name);
+    for (const std::string& n : bossLooks) EXPECT_EQ(enemyLooks.count(n), 0u) << n;
+}
+
+TEST_F(FigureTemplatesTest, CivilianStandsOnTheCivilianLayer) {
+    ExpectHuman(Make(CivilianPrefab()), GameLayers::CiviHitBox, figures().civilian.presets.size());
+}
+
+TEST_F(FigureTemplatesTest, TrapHoldsACaptiveBehindItsLocks) {
+    GameObject* t = Make(TrapPrefab());
+    ExpectHuman(t, GameLayers::CiviHitBox, figures().captive.presets.size());
+    Transform* cage = t->transform().Find("Cage");
+    ASSERT_NE(cage, nullptr);
+    for (int i = 0; i < figures().trap.locks; ++i) {
+        Transform* lock = cage->Find("Lock_" + std::to_string(i));
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(lock->gameObject()->layer, GameLayers::TrapRelease);
+        EXPECT_NE(lock->gameObject()->GetComponent<Collider>(), nullptr);
+        // In front of the bars, on the cage's forward side.
+        EXPECT_GT(lock->localPosition.z, 0.6f);
+    }
+}
+
+TEST_F(FigureTemplatesTest, BarrelCarriesItsHiddenPieces) {
+    GameObject* b = Make(BarrelPrefab());
+    EXPECT_EQ(b->layer, GameLayers::Explosive);
+    ASSERT_NE(b->GetComponent<Collider>(), nullptr);
+    for (int i = 0; i < figures().barrel.pieces; ++i) {
+        Transform* piece = b->transform().Find("Piece_" + std::to_string(i));
+        ASSERT_NE(piece, nullptr) << i;
+        EXPECT_FALSE(piece->gameObject()->activeSelf());
+        EXPECT_NE(piece->gameObject()->GetComponent<Collider>(), nullptr);
+        auto* rb = piece->gameObject()->GetComponent<Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_TRUE(rb->isKinematic());
+    }
+    const Color body = b->transform().Find("Body")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color;
+    EXPECT_GT(body.r, 0.5f);
+    EXPECT_LT(body.g, 0.3f);
+}
+
+TEST_F(FigureTemplatesTest, PlayerWearsEveryShopItem) {
+    GameObject* p = Make(PlayerModelPrefab());
+    ExpectHuman(p, GameLayers::Player, static_cast<size_t>(ShopListSize("Characters")));
+    auto* looks = p->GetComponent<CharacterPresetSelectionScript>();
+    ASSERT_EQ(looks->AllHats.size(), static_cast<size_t>(ShopListSize("Hats")));
+    ASSERT_EQ(looks->AllGuns.size(), static_cast<size_t>(ShopListSize("Guns")));
+    for (size_t i = 0; i < looks->AllGuns.size(); ++i) {
+        EXPECT_EQ(looks->AllGuns[i]->activeSelf(), i == 0);
+        EXPECT_NE(looks->AllGuns[i]->transform().Find("Muzzle"), nullptr);
+    }
+    for (size_t i = 0; i < looks->AllHats.size(); ++i) {
+        EXPECT_EQ(looks->AllHats[i]->activeSelf(), i == 0);
+        EXPECT_EQ(looks->AllHats[i]->transform().parent()->gameObject()->name, "Head");
+    }
+    EXPECT_NE(p->transform().Find("EnemyLookAtPos"), nullptr);
+    EXPECT_NE(p->transform().Find("EnemyBulletTargetPos"), nullptr);
+    // Dressing for the shop leaves the lists consistent.
+    looks->SetPreset(ShopListSize("Characters") - 1);
+    looks->SetHat(2);
+    looks->SetGun(3);
+    EXPECT_TRUE(looks->HatInUse->activeSelf());
+    EXPECT_FALSE(looks->AllHats[0]->activeSelf());
+    EXPECT_TRUE(looks->GunInUse->activeSelf());
+}
+
+TEST_F(FigureTemplatesTest, MenuModelIsThePlayersFigure) {
+    GameObject* m = Make(MenuModelPrefab());
+    EXPECT_EQ(m->name, "MenuModel");
+    EXPECT_EQ(m->GetComponent<CharacterPresetSelectionScript>()->AllHats.size(), static_cast<size_t>(ShopListSize("Hats")));
+}
+
+TEST_F(FigureTemplatesTest, FlyingBoxIsTaggedAndInPieces) {
+    GameObject* root = Make(FlyingBoxPrefab());
+    Transform* box = root->transform().Find("FlyingBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(root->transform().Find("FlyingDrop"), nullptr);
+    ASSERT_NE(box->Find("ExplotionPoint"), nullptr);
+    EXPECT_NE(box->gameObject()->GetComponent<Animator>(), nullptr);
+    GameObject* hit = box->Find("HitBox")->gameObject();
+    EXPECT_EQ(hit->tag, "FlyingBox");
+    EXPECT_EQ(hit->layer, GameLayers::FlyingBox);
+    EXPECT_TRUE(hit->GetComponent<Collider>()->enabled());
+    int panels = 0;
+    for (Transform* c : box->children()) {
+        if (c->gameObject()->name.rfind("Panel_", 0) != 0) continue;
+        ++panels;
+        EXPECT_TRUE(c->gameObject()->GetComponent<Rigidbody>()->isKinematic());
+        EXPECT_FALSE(c->gameObject()->GetComponent<Collider>()->enabled());
+        EXPECT_TRUE(c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->Emits());
+    }
+    EXPECT_EQ(panels, 6);
+}
+
+TEST_F(FigureTemplatesTest, EveryCopyIsFresh) {
+    GameObject* a = Make(EnemyPrefab());
+    GameObject* b = Make(EnemyPrefab());
+    EXPECT_NE(a, b);
+    a->GetComponent<CharacterPresetSelectionScript>()->SetPreset(1);
+    EXPECT_EQ(b->GetComponent<CharacterPresetSelectionScript>()->PresetInUseIndex, -1);
+}
+
+TEST_F(FigureTemplatesTest, LayerNamesAreRegistered) {
+    InstallContent(engine);
+    EXPECT_EQ(LayerMask::NameToLayer("EnemyHitBox"), GameLayers::EnemyHitBox);
+    EXPECT_EQ(LayerMask::NameToLayer("TrapRelease"), GameLayers::TrapRelease);
+    EXPECT_EQ(LayerMask::LayerToName(GameLayers::Props), "Props");
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "Water"}), GameLayers::Bit(GameLayers::Ground) | GameLayers::Bit(GameLayers::Water));
+}
+
+}  // namespace

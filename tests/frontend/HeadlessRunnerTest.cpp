@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "support/Process.h"
+
+namespace {
+
+std::map<std::string, std::string> ReadPrefs(const std::string& file) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "select key, type, value from prefs", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            out[key] = type + ":" + reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+void WriteFile(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
+
+TEST(HeadlessRunner, FreshStartWritesFirstRunValues) {
+    TempDir dir;
+    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto prefs = ReadPrefs(dir / "settings.db");
+    EXPECT_EQ(prefs["IniSystemsValues"], "int:1");
+    EXPECT_EQ(prefs["Gold_"], "int:10000");
+    EXPECT_EQ(prefs["_Level"], "int:1");
+    EXPECT_EQ(prefs["Bullets_"], "int:7");
+    for (const char* list : {"Characters", "Hats", "Guns"}) {
+        EXPECT_EQ(prefs[std::string(list) + "0"], "int:1") << list;
+        EXPECT_EQ(prefs[std::string(list) + "1"], "int:0") << list;
+        EXPECT_EQ(prefs[std::string(list) + "_Selected"], "int:0") << list;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
+}
+
+TEST(HeadlessRunner, GarbageSettingsFileStartsCleanlyWithDefaults) {
+    TempDir dir;
+    WriteFile(dir / "settings.db", std::string(4096, '\x5a') + "not a database");
+    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("moved to"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadPrefs(dir / "settings.db")["Gold_"], "int:10000");
+    bool movedAside = false;
+    for (auto& e : std::filesystem::directory_iterator(dir.path))
+        movedAside |= e.path().filename().string().rfind("settings.db.corrupt", 0) == 0;
+    EXPECT_TRUE(movedAside);
+}
+
+TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
+    struct Case {
+        const char* scenario;
+        const char* expect;
+    };
+    for (const Case& c : {Case{"frames 2\nwiggle 3\n", ":2: unknown step 'wiggle'"},
+                          Case{"frames two\n", ":1: frames: 'two' is not a whole number"},
+                          Case{"# menu\nframes 5\nclick No/Such/Button\n", ":3: click: no object at path 'No/Such/Button'"},
+                          Case{"axis 1\n", ":1: 'axis' takes 2 argument(s), got 1"}}) {
+        TempDir dir;
+        WriteFile(dir / "s.txt", c.scenario);
+        const ProcessResult r = RunProcess(
+            {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+        EXPECT_EQ(r.status, 3) << c.scenario;
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    }
+}
+
+TEST(HeadlessRunner, BadCommandLineIsAUsageError) {
+    EXPECT_EQ(RunProcess({LONGSHOT_BINARY, "--headless", "--frames"}).status, 2);
+    EXPECT_EQ(RunProcess({LONGSHOT_BINARY, "--bogus"}).status, 2);
+}
+
+TEST(HeadlessRunner, ScenarioDumpShowsTheMenuAndQuitEndsTheRun) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "wait 1\ndump " + (dir / "menu.json") + "\nquit\nwait 1000\n");
+    const ProcessResult r =
+        RunProcess({LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dir / "menu.json");
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scenes"], nlohmann::json::array({1}));
+    EXPECT_LT(j["time"].get<double>(), 2.0);  // quit stopped the run before the long wait
+    bool play = false;
+    for (auto& o : j["objects"])
+        if (o["path"] == "MenuCanvas/PlayBtn") play = o["active"].get<bool>();
+    EXPECT_TRUE(play);
+}
+
+}  // namespace

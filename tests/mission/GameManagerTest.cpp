@@ -1,0 +1,170 @@
+#include "mission/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+#include "player/ControllerManager.h"
+#include "progress/GameDataHandler.h"
+#include "support/GameHarness.h"
+
+using namespace ls;
+
+namespace {
+
+// A bare mission manager with the objects the counters and pop-ups touch, and no start of play.
+struct BareMission : ::testing::Test {
+    Engine engine;
+    GameManager* gm = nullptr;
+    GameObject* head = nullptr;
+    GameObject* body = nullptr;
+    GameObject* boom = nullptr;
+    Text* bullets = nullptr;
+    void SetUp() override {
+        gm = GameObject::Create("GM")->AddComponent<GameManager>();
+        auto pop = [](const char* n) {
+            GameObject* g = GameObject::Create(n);
+            g->SetActive(false);
+            return g;
+        };
+        gm->HeadShotShowObject = head = pop("Head");
+        gm->BodyShotShowObject = body = pop("Body");
+        gm->ExplosiveShotShowObject = boom = pop("Boom");
+        bullets = GameObject::Create("Bullets")->AddComponent<Text>();
+        gm->AllGameplayUiRefrences.NumberOfBulletsText = bullets;
+        gm->AllGameplayUiRefrences.NumberOfBulletsAnim = bullets->gameObject()->AddComponent<Animator>();
+    }
+};
+
+TEST_F(BareMission, BulletTextTurnsRedAtTwo) {
+    struct Case {
+        int bullets;
+        const char* text;
+        Color colour;
+    };
+    for (const Case& c : {Case{3, "x 3", Color(0, 1, 0, 1)}, Case{2, "x 2", Color(1, 0, 0, 1)},
+                          Case{0, "x 0", Color(1, 0, 0, 1)}}) {
+        gm->NumberOfBullets = c.bullets;
+        gm->SetNumberOfBulletsText();
+        EXPECT_EQ(bullets->text, c.text);
+        EXPECT_EQ(bullets->color, c.colour) << c.bullets;
+    }
+}
+
+TEST_F(BareMission, UnlimitedBulletsAreNotSpent) {
+    gm->NumberOfBullets = 99;
+    gm->UnlimitedBullets = true;
+    gm->DecreseBullet(1);
+    EXPECT_EQ(gm->NumberOfBullets, 99);
+    gm->UnlimitedBullets = false;
+    gm->DecreseBullet(1);
+    EXPECT_EQ(gm->NumberOfBullets, 98);
+    EXPECT_EQ(gm->AllGameplayUiRefrences.NumberOfBulletsAnim->TriggerCount("Shoot"), 1);
+}
+
+TEST_F(BareMission, ExactlyOnePopUpPerKillAndExplosiveWinsOverHeadShot) {
+    gm->AddKillToCounter(true, true, false);
+    EXPECT_TRUE(boom->activeSelf());
+    EXPECT_FALSE(head->activeSelf());
+    EXPECT_EQ(gm->TotalHeadShots, 0);
+    EXPECT_EQ(gm->TotalKills, 1);
+
+    gm->AddKillToCounter(true, false, true);  // a boss by head shot
+    EXPECT_EQ(gm->TotalBossKills, 1);
+    EXPECT_EQ(gm->TotalHeadShots, 1);
+    EXPECT_EQ(gm->TotalKills, 1);
+    EXPECT_TRUE(head->activeSelf());
+    EXPECT_FALSE(body->activeSelf());
+}
+
+TEST_F(BareMission, GameCheckWinsBeforeOutOfAmmoAndTrapsBlockTheWin) {
+    gm->SetEnemiesCount(1);
+    gm->SetTrapCiviCount(1);
+    gm->NumberOfBullets = 0;
+    gm->EnemyKilled();
+    gm->NumberOfBullets = 1;
+    gm->GameCheckCall();  // a trap is still closed
+    EXPECT_EQ(gm->gameplayState, GameplayState::OnGoing);
+    gm->TrapKilled();
+    gm->NumberOfBullets = 0;  // the last bullet killed the last enemy
+    gm->GameCheckCall();
+    EXPECT_EQ(gm->gameplayState, GameplayState::Won);
+    gm->GameEnd_Lose(LoseType::OutOfAmmo);  // the end is decided once
+    EXPECT_EQ(gm->gameplayState, GameplayState::Won);
+}
+
+TEST_F(BareMission, OutOfAmmoLosesWhenEnemiesRemain) {
+    gm->SetEnemiesCount(2);
+    gm->NumberOfBullets = 0;
+    gm->GameCheckCall();
+    EXPECT_EQ(gm->gameplayState, GameplayState::Lose);
+    EXPECT_EQ(gm->lastLoseType, LoseType::OutOfAmmo);
+}
+
+TEST_F(BareMission, GoldFormula) {
+    // 5 kills, 2 of them head shots, and a boss: 500 + 300 + 200.
+    for (int i = 0; i < 5; ++i) gm->AddKillToCounter(i < 2, false, false);
+    gm->AddKillToCounter(false, false, true);
+    EXPECT_EQ(gm->ComputeKillsRewards(), 1000);
+}
+
+// --- whole-game flows
+
+TEST(GameManagerFlow, LevelTextsFollowTheLevelNumber) {
+    struct Case {
+        int level;
+        const char* start;
+        const char* levelText;
+    };
+    for (const Case& c : {Case{9, "09", "LEVEL NO : 09"}, Case{10, "10", "LEVEL NO : 10"}}) {
+        GameHarness game(true, [&] { PlayerPrefs::SetInt("_Level", c.level); });
+        game.Run(2.0);
+        ASSERT_NE(game.gm(), nullptr);
+        EXPECT_EQ(game.gm()->AllGameplayUiRefrences.StartScreenLevelNumberText->text, c.start);
+        EXPECT_EQ(game.gm()->AllGameplayUiRefrences.LevelNumberText->text, c.levelText);
+    }
+}
+
+TEST(GameManagerFlow, InputComesOnAfterTheStartScreen) {
+    GameHarness game(true, [] { PlayerPrefs::SetInt("_Level", 2); });
+    game.Run(1.2);  // start of play after 1 s
+    ASSERT_NE(game.gm(), nullptr);
+    EXPECT_EQ(game.gm()->NumberOfBullets, 7);
+    EXPECT_FALSE(game.Active("PlayerHudCanves/PlayerHudBase"));
+    game.Run(3.7);
+    EXPECT_FALSE(game.Active("PlayerHudCanves/PauseBtn"));
+    game.Run(0.3);
+    EXPECT_TRUE(game.Active("PlayerHudCanves/PauseBtn"));
+    EXPECT_TRUE(game.Active("PlayerHudCanves/PlayerHudBase"));
+}
+
+TEST(GameManagerFlow, RestartAndHomeTakeThreeRealSecondsWhilePaused) {
+    for (const char* exit : {"RestartBtn", "HomeBtn"}) {
+        GameHarness game(true, [] { PlayerPrefs::SetInt("_Level", 2); });
+        game.Run(6.0);
+        ASSERT_TRUE(game.Click("PlayerHudCanves/PauseBtn"));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        EXPECT_TRUE(game.Active("ScreensCanvas/PauseScreen"));
+        ASSERT_TRUE(game.Click(std::string("ScreensCanvas/PauseScreen/") + exit));
+        game.Run(0.2);
+        EXPECT_TRUE(game.Active("LoadingCanvas/LoadScreenObject"));
+        Ref<GameManager> before(game.gm());
+        game.Run(2.6);
+        EXPECT_TRUE(before) << exit;  // still the same mission
+        game.Run(0.4);
+        if (std::string(exit) == "RestartBtn") {
+            ASSERT_NE(game.gm(), nullptr);
+            EXPECT_FALSE(before);  // a fresh mission replaced it
+            EXPECT_EQ(Time::timeScale(), 1.0f);  // the restarted mission runs
+            game.Run(6.0);
+            EXPECT_TRUE(game.Active("PlayerHudCanves/PauseBtn"));
+        } else {
+            EXPECT_EQ(game.gm(), nullptr);
+            EXPECT_TRUE(game.engine.IsSceneLoaded(1));
+            EXPECT_EQ(Time::timeScale(), 1.0f);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsScene.h"
+
+using namespace ls;
+using namespace physics_test;
+
+namespace {
+
+struct CharacterJointTest : ::testing::Test {
+    CharacterJointTest() { engine.SetClock(std::make_unique<FixedClock>(0.02)); }
+    Engine engine;
+};
+
+// An upper and a lower part, one above the other, touching at y = 1; the lower one hangs on the upper.
+struct TwoParts {
+    Rigidbody* upper;
+    Rigidbody* lower;
+    CharacterJoint* joint = nullptr;
+    explicit TwoParts(bool joined) {
+        Engine& e = Engine::Get();
+        e.BeginBuild();
+        GameObject* root = GameObject::Create("figure");
+        upper = BodyBox("upper", {0, 1.5f, 0}, true, 1.0f, {0.3f, 0.9f, 0.3f}, &root->transform());
+        lower = BodyBox("lower", {0, 0.5f, 0}, true, 1.0f, {0.3f, 0.9f, 0.3f}, &upper->transform());
+        if (joined) {
+            joint = lower->gameObject()->AddComponent<CharacterJoint>();
+            joint->connectedBody = upper;
+            joint->anchor = {0, 0.5f, 0};  // the lower part's top
+        }
+        e.EndBuild();
+    }
+    void Release() {
+        upper->SetKinematic(false);
+        lower->SetKinematic(false);
+    }
+    // Where the joint's two sides are: the lower part's top and the upper part's bottom.
+    float Gap() const {
+        return glm::length(lower->transform().TransformPoint({0, 0.5f, 0}) -
+                           upper->transform().TransformPoint({0, -0.5f, 0}));
+    }
+};
+
+TEST_F(CharacterJointTest, JointKeepsReleasedPartsTogether) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    TwoParts parts(true);
+    engine.StepFor(0.5);
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 0u);  // both kinematic: nothing to hold
+    ASSERT_NEAR(parts.Gap(), 0.0f, 1e-4f);
+
+    parts.Release();
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 1u);
+    parts.upper->AddForce({4, 0, 0}, ForceMode::Impulse);
+    float worst = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        engine.Step();
+        worst = std::max(worst, parts.Gap());
+    }
+    EXPECT_LT(worst, 0.05f);
+    // It did fall over rather than stand still.
+    EXPECT_LT(parts.upper->transform().position().y, 1.0f);
+}
+
+TEST_F(CharacterJointTest, WithoutTheJointThePartsComeApart) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    TwoParts parts(false);
+    engine.Step();
+    parts.Release();
+    parts.upper->AddForce({4, 0, 0}, ForceMode::Impulse);
+    engine.StepFor(3.0);
+    EXPECT_GT(parts.Gap(), 0.3f);
+}
+
+TEST_F(CharacterJointTest, LimitsKeepTheBend) {
+    // Hanging from a fixed upper part, the lower one is kicked sideways: it swings, but no further
+    // than the swing limit from where it started.
+    TwoParts parts(true);
+    parts.joint->swingLimit = 20.0f;
+    parts.joint->twistLimit = 10.0f;
+    engine.Step();
+    parts.lower->SetKinematic(false);
+    parts.lower->AddForce({6, 0, 0}, ForceMode::Impulse);
+    float widest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        engine.Step();
+        const glm::vec3 down = parts.lower->transform().rotation() * glm::vec3(0, -1, 0);
+        widest = std::max(widest, Vec::Angle(down, {0, -1, 0}));
+    }
+    EXPECT_GT(widest, 10.0f);
+    EXPECT_LT(widest, 26.0f);
+    EXPECT_NEAR(parts.Gap(), 0.0f, 0.03f);
+}
+
+TEST_F(CharacterJointTest, RagdollOfTenPartsFallsAsOne) {
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    engine.BeginBuild();
+    GameObject* figure = GameObject::Create("enemy");
+    figure->transform().SetPosition({0, 0.1f, 0});
+    // A chain of ten parts standing up, each hung on the one below.
+    std::vector<Rigidbody*> parts;
+    Transform* parent = &figure->transform();
+    for (int i = 0; i < 10; ++i) {
+        Rigidbody* rb = BodyBox("part" + std::to_string(i), {0, 0.3f + 0.4f * static_cast<float>(i), 0}, true,
+                                1.0f, {0.3f, 0.38f, 0.3f}, parent);
+        if (!parts.empty()) {
+            auto* j = rb->gameObject()->AddComponent<CharacterJoint>();
+            j->connectedBody = parts.back();
+            j->anchor = {0, -0.2f, 0};
+        }
+        parts.push_back(rb);
+        parent = &rb->transform();
+    }
+    engine.EndBuild();
+    engine.StepFor(0.3);
+    for (Rigidbody* rb : parts) rb->SetKinematic(false);
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 9u);
+    parts.back()->AddForce({3, 0, 0}, ForceMode::Impulse);
+    engine.StepFor(4.0);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const glm::vec3 bottom = parts[i]->transform().TransformPoint({0, -0.2f, 0});
+        const glm::vec3 top = parts[i - 1]->transform().TransformPoint({0, 0.2f, 0});
+        EXPECT_LT(glm::length(bottom - top), 0.08f) << i;
+    }
+    // Down on the ground.
+    EXPECT_LT(parts.back()->transform().position().y, 1.0f);
+    // The figure's root did not move; the parts are where the simulation put them.
+    EXPECT_EQ(figure->transform().position(), glm::vec3(0, 0.1f, 0));
+}
+
+TEST_F(CharacterJointTest, RemovedJointsAndPartsLeaveNoConstraintBehind) {
+    TwoParts parts(true);
+    engine.Step();
+    parts.Release();
+    ASSERT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 1u);
+    Destroy(parts.joint);
+    parts.upper->SetKinematic(true);  // held up, while the lower part is free now and drops away
+    engine.StepFor(1.0);
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().joints, 0u);
+    EXPECT_GT(parts.Gap(), 2.0f);
+
+    TwoParts again(true);
+    engine.Step();
+    again.Release();
+    Destroy(again.upper->gameObject());  // the lower part goes with it, being its child
+    engine.Step();
+    const auto stats = PhysicsWorld::Get().GetStats();
+    EXPECT_EQ(stats.activeJoints, 0u);
+    EXPECT_EQ(stats.bodies, 2u);  // the first pair is still there
+}
+
+}  // namespace

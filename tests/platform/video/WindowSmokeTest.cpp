@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "DemoScene.h"
+#include "platform/core/Engine.h"
+#include "platform/debugdraw/DebugDraw.h"
+#include "platform/ui/Screen.h"
+#include "platform/video/gl/GlVideoSystem.h"
+#include "platform/window/WindowBackends.h"
+
+using namespace ls;
+
+namespace {
+
+struct WindowSmokeTest : ::testing::Test {
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    }
+    void TearDown() override { Screen::SetSize(1280, 720); }
+};
+
+glm::ivec3 At(const std::vector<uint8_t>& px, int w, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
+    Engine engine;
+    demo::Build();
+    DebugDraw::SetEnabled(true);
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.controlsHint = false;
+    InstallWindowBackends(engine, o);
+    GlVideoSystem* video = WindowVideo();
+    ASSERT_NE(video, nullptr);
+    EXPECT_STREQ(video->BackendName(), "gl");
+    EXPECT_EQ(engine.GetModule<VideoSystem>(), video);
+    for (int i = 0; i < 5; ++i) engine.Step();
+    EXPECT_EQ(video->FramesDrawn(), 5);
+    EXPECT_GT(video->SceneStats().instances, 10);
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(video->ReadPixels(px, w, h));
+    ASSERT_EQ(w, Screen::width());
+    ASSERT_EQ(h, Screen::height());
+    std::set<int> colours;
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
+            const glm::ivec3 c = At(px, w, x, y) / 16;
+            colours.insert(c.r * 256 + c.g * 16 + c.b);
+        }
+    EXPECT_GE(colours.size(), 12u) << "the frame looks blank";
+
+    // The crosshair's dot, tinted, sits on the centre pixels.
+    const glm::ivec3 want{255, 26, 217};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const glm::ivec3 c = At(px, w, w / 2 + dx, h / 2 + dy);
+            EXPECT_NEAR(c.r, want.r, 12) << dx << "," << dy;
+            EXPECT_NEAR(c.g, want.g, 12) << dx << "," << dy;
+            EXPECT_NEAR(c.b, want.b, 12) << dx << "," << dy;
+        }
+    // The sky is the camera's background colour at the top of the screen, away from the HUD.
+    const glm::ivec3 sky = At(px, w, w / 4, 8);
+    EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
+    const char* keep = std::getenv("LONGSHOT_SMOKE_SHOT");
+    const std::filesystem::path file = keep ? std::filesystem::path(keep)
+                                            : std::filesystem::temp_directory_path() / "longshot_smoke_shot.png";
+    std::filesystem::remove(file);
+    Engine engine;
+    demo::Build(40, 6);
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.controlsHint = true;
+    o.screenshotFile = file.string();
+    o.screenshotAt = 0.5;
+    InstallWindowBackends(engine, o);
+    int frames = 0;
+    while (!engine.QuitRequested() && frames < 200) {
+        engine.Step();
+        ++frames;
+    }
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_NEAR(frames, 31, 2);  // 0.5 s on the fixed 1/60 s clock
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    EXPECT_FALSE(WindowQuitRequested());  // the game quit, not the user
+    if (!keep) std::filesystem::remove(file);
+}
+
+}  // namespace
