@@ -43,7 +43,8 @@ struct DenseScene {
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* b = GameObject::Create("Box" + std::to_string(i), &map->transform());
             const glm::vec3 size(1.0f + 7.0f * u(rng), 1.0f + 11.0f * u(rng), 1.0f + 7.0f * u(rng));
-            b->transform().localPosition = {300.0f * u(rng) - 150.0f, size.y * 0.5f, 300.0f * u(rng) - 150.0f};
+            b->transform().localPosition = {300.0f * u(rng) - 150.0f, size.y * 0.5f,
+                                            300.0f * u(rng) - 150.0f};
             b->transform().localRotation = Quat::Euler(0, 360.0f * u(rng), 0);
             b->tag = tags[i % 4];
             b->AddComponent<BoxCollider>()->size = size;
@@ -57,7 +58,8 @@ struct DenseScene {
 
         // Shots: aimed at a figure's chest with up to 0.02 of scatter, so some strike cover on the way.
         for (int i = 0; i < 256; ++i) {
-            const glm::vec3 target = figureSpots[static_cast<size_t>(i) % figureSpots.size()] + glm::vec3(0, 1.3f, 0);
+            const glm::vec3 target =
+                figureSpots[static_cast<size_t>(i) % figureSpots.size()] + glm::vec3(0, 1.3f, 0);
             glm::vec3 dir = glm::normalize(target - post);
             dir += glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, 0.0f) * 0.04f;
             rays.push_back({post, dir});
@@ -69,8 +71,8 @@ struct DenseScene {
         for (int i = 0; i < 40; ++i) Physics::SyncTransforms();
     }
 
-    static Rigidbody* Part(const std::string& name, Transform* parent, const glm::vec3& local, Rigidbody* joinTo,
-                           int shape) {
+    static Rigidbody* Part(const std::string& name, Transform* parent, const glm::vec3& local,
+                           Rigidbody* joinTo, int shape) {
         GameObject* go = GameObject::Create(name, parent);
         go->layer = kEnemyLayer;
         go->transform().localPosition = local;
@@ -102,7 +104,8 @@ struct DenseScene {
         Part("Head", &chest->transform(), {0, 0.35f, 0}, chest, 1);
         for (float side : {-1.0f, 1.0f}) {
             const char* s = side < 0 ? "L" : "R";
-            Rigidbody* arm = Part(std::string("Arm") + s, &chest->transform(), {side * 0.3f, 0.05f, 0}, chest, 2);
+            Rigidbody* arm =
+                Part(std::string("Arm") + s, &chest->transform(), {side * 0.3f, 0.05f, 0}, chest, 2);
             Part(std::string("ForeArm") + s, &arm->transform(), {0, -0.3f, 0}, arm, 2);
             Part(std::string("Leg") + s, &hips->transform(), {side * 0.12f, -0.45f, 0}, hips, 2);
         }
@@ -112,13 +115,19 @@ struct DenseScene {
     PhysicsWorld& world() { return PhysicsWorld::Get(); }
 };
 
-DenseScene& Scene() {
-    static DenseScene scene;
-    return scene;
+// Each benchmark builds its own map and takes it down again, since only one engine may run at a time.
+std::unique_ptr<DenseScene> Build(benchmark::State& state) {
+    if (Engine::TryGet()) {
+        state.SkipWithError("another engine is running");
+        return nullptr;
+    }
+    return std::make_unique<DenseScene>();
 }
 
 void BM_RaycastDenseScene(benchmark::State& state) {
-    DenseScene& s = Scene();
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
     size_t i = 0, hits = 0;
     RaycastHit hit;
     for (auto _ : state) {
@@ -131,7 +140,9 @@ void BM_RaycastDenseScene(benchmark::State& state) {
 BENCHMARK(BM_RaycastDenseScene)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
 
 void BM_OverlapSphereDenseScene(benchmark::State& state) {
-    DenseScene& s = Scene();
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
     size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto result = Physics::OverlapSphere(s.blasts[i++ & 255], 5.0f, LayerMask::Everything);
@@ -140,11 +151,16 @@ void BM_OverlapSphereDenseScene(benchmark::State& state) {
     }
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OverlapSphereDenseScene)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_OverlapSphereDenseScene)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true);
 
 // The first ray of a frame: the whole map is compared with what the world last saw.
 void BM_RaycastFirstOfFrame(benchmark::State& state) {
-    DenseScene& s = Scene();
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
     size_t i = 0;
     RaycastHit hit;
     for (auto _ : state) {
@@ -157,7 +173,9 @@ BENCHMARK(BM_RaycastFirstOfFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)
 
 // The first ray of a frame in which every figure walked a step: 1000 kinematic parts follow.
 void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
-    DenseScene& s = Scene();
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
     size_t i = 0;
     float phase = 0.0f;
     RaycastHit hit;
@@ -172,13 +190,67 @@ void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
     for (size_t f = 0; f < s.figures.size(); ++f) s.figures[f]->transform().localPosition = s.figureSpots[f];
     for (int k = 0; k < 40; ++k) Physics::SyncTransforms();
 }
-BENCHMARK(BM_RaycastAfterAllFiguresMoved)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_RaycastAfterAllFiguresMoved)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true);
 
 // One simulation step of the idle map (nothing dynamic, the figures standing).
 void BM_FixedStepIdle(benchmark::State& state) {
-    DenseScene& s = Scene();
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
     for (auto _ : state) s.world().OnFixedStep(0.02f);
 }
 BENCHMARK(BM_FixedStepIdle)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
 
 }  // namespace
+
+// A shell thrown into the full map (a new body and collider), then the next ray: what a shot costs
+// the world besides its own ray.
+void BM_SpawnBodyThenRaycast(benchmark::State& state) {
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
+    size_t i = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        GameObject* shell = GameObject::Create("Shell");
+        shell->transform().localPosition = s.post;
+        shell->AddComponent<BoxCollider>()->size = {0.02f, 0.02f, 0.06f};
+        shell->AddComponent<Rigidbody>()->AddForce({0.5f, 0.5f, 0}, ForceMode::Impulse);
+        const auto& r = s.rays[i++ & 255];
+        benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));
+        state.PauseTiming();
+        Destroy(shell);
+        s.engine->Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpawnBodyThenRaycast)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true);
+
+// A piece taken off its parent (a barrel breaking, a gun dropped), then the next ray: a change of parent
+// renumbers the watched transforms.
+void BM_ReparentThenRaycast(benchmark::State& state) {
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
+    Transform* gun = s.figures[0]->transform().Find("Hips/Spine/Chest/ArmR");
+    Transform* hand = gun ? gun->parent() : nullptr;
+    if (!gun) {
+        state.SkipWithError("figure has no ArmR");
+        return;
+    }
+    size_t i = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        gun->SetParent(gun->parent() ? nullptr : hand, true);
+        s.world().OnFrameStart();  // seen at the next frame
+        const auto& r = s.rays[i++ & 255];
+        benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));
+    }
+}
+BENCHMARK(BM_ReparentThenRaycast)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);

@@ -1,12 +1,13 @@
 // Frame time of the windowed renderer on a dense scene (about 3000 boxes, 30 figures and a full HUD) next
 // to a frame that only clears the screen. Needs a display (run under xvfb-run); without one nothing is
 // registered. Mesa's software renderer is asked for unless LIBGL_ALWAYS_SOFTWARE is already set.
+// LS_BENCH_SIZE=WxH changes the window size; LS_BENCH_SHOT=FILE writes a picture of the scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ using namespace ls;
 
 namespace {
 
-GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c, Transform* parent = nullptr) {
+GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c,
+                 Transform* parent = nullptr) {
     GameObject* g = GameObject::Create(name, parent);
     g->transform().localPosition = pos;
     g->transform().localScale = scale;
@@ -44,16 +46,18 @@ void Figure(glm::vec3 at, int i) {
         pants{0.2f, 0.22f, 0.3f, 1};
     Prim("Head", PrimitiveType::Sphere, {0, 1.66f, 0}, {0.28f, 0.28f, 0.28f}, skin, t);
     GameObject* torso = Prim("Torso", PrimitiveType::Box, {0, 1.2f, 0}, {0.42f, 0.6f, 0.24f}, shirt, t);
-    Prim("Vest", PrimitiveType::Box, {0, 0.05f, 0}, {1.1f, 0.8f, 1.15f}, {0.25f, 0.3f, 0.2f, 1}, &torso->transform());
+    Prim("Vest", PrimitiveType::Box, {0, 0.05f, 0}, {1.1f, 0.8f, 1.15f}, {0.25f, 0.3f, 0.2f, 1},
+         &torso->transform());
     for (const char* arm : {"ArmL", "ArmR"}) {
-        GameObject* a = Prim(arm, PrimitiveType::Box, {arm[3] == 'L' ? -0.29f : 0.29f, 1.16f, 0}, {0.13f, 0.62f, 0.14f},
-                             shirt, t);
+        GameObject* a = Prim(arm, PrimitiveType::Box, {arm[3] == 'L' ? -0.29f : 0.29f, 1.16f, 0},
+                             {0.13f, 0.62f, 0.14f}, shirt, t);
         Prim("Hand", PrimitiveType::Sphere, {0, -0.55f, 0}, {1.0f, 0.2f, 1.0f}, skin, &a->transform());
     }
     for (const char* leg : {"LegL", "LegR"}) {
-        GameObject* l = Prim(leg, PrimitiveType::Box, {leg[3] == 'L' ? -0.1f : 0.1f, 0.45f, 0}, {0.16f, 0.9f, 0.2f},
-                             pants, t);
-        Prim("Shoe", PrimitiveType::Box, {0, -0.44f, 0.1f}, {1.18f, 0.14f, 1.4f}, {0.1f, 0.1f, 0.1f, 1}, &l->transform());
+        GameObject* l = Prim(leg, PrimitiveType::Box, {leg[3] == 'L' ? -0.1f : 0.1f, 0.45f, 0},
+                             {0.16f, 0.9f, 0.2f}, pants, t);
+        Prim("Shoe", PrimitiveType::Box, {0, -0.44f, 0.1f}, {1.18f, 0.14f, 1.4f}, {0.1f, 0.1f, 0.1f, 1},
+             &l->transform());
     }
     auto* anim = root->AddComponent<Animator>();
     anim->SetBool("Move", i % 2 == 0);
@@ -63,25 +67,31 @@ void Figure(glm::vec3 at, int i) {
 void Hud() {
     GameObject* canvas = Ui::Canvas("Hud", 10);
     Ui::Panel(canvas, "Bullet", {1, 0.8f, 0.3f, 1}, Ui::Anchor::TopLeft(), {24, -20}, {36, 56}, "bullet");
-    Ui::Label(canvas, "Count", "x 7", 40, Ui::Anchor::TopLeft(), {70, -22}, {200, 52})->alignment = Text::Align::Left;
+    Ui::Label(canvas, "Count", "x 7", 40, Ui::Anchor::TopLeft(), {70, -22}, {200, 52})->alignment =
+        Text::Align::Left;
     Ui::Panel(canvas, "Skull", {0.9f, 0.2f, 0.2f, 1}, Ui::Anchor::Top(), {-50, -20}, {48, 48}, "skull");
     Ui::Label(canvas, "Enemies", "12", 44, Ui::Anchor::Top(), {20, -20}, {90, 52});
-    Ui::Label(canvas, "Level", "LEVEL <color=#ffcc33>12</color>", 26, Ui::Anchor::TopRight(), {-110, -80}, {360, 40});
-    Ui::MakeButton(canvas, "PauseBtn", "II", Ui::Anchor::TopRight(), {-24, -20}, {72, 72}, {0.1f, 0.1f, 0.15f, 0.8f});
-    Image* health = Ui::Panel(canvas, "Health", {0.2f, 0.85f, 0.3f, 1}, Ui::Anchor::Bottom(), {0, 24}, {400, 22});
+    Ui::Label(canvas, "Level", "LEVEL <color=#ffcc33>12</color>", 26, Ui::Anchor::TopRight(), {-110, -80},
+              {360, 40});
+    Ui::MakeButton(canvas, "PauseBtn", "II", Ui::Anchor::TopRight(), {-24, -20}, {72, 72},
+                   {0.1f, 0.1f, 0.15f, 0.8f});
+    Image* health =
+        Ui::Panel(canvas, "Health", {0.2f, 0.85f, 0.3f, 1}, Ui::Anchor::Bottom(), {0, 24}, {400, 22});
     health->type = Image::Type::Filled;
     health->fillAmount = 0.7f;
     health->cornerRadius = 8;
     Ui::Panel(canvas, "Crosshair", {1, 1, 1, 0.9f}, Ui::Anchor::Centre(), {0, 0}, {64, 64}, "crosshair");
     Ui::Panel(canvas, "Left", {1, 1, 1, 0.1f}, Ui::Anchor{{0, 0}, {0.06f, 1}, {0, 0.5f}});
     Ui::Panel(canvas, "Right", {1, 1, 1, 0.1f}, Ui::Anchor{{0.94f, 0}, {1, 1}, {1, 0.5f}});
-    Image* fire = Ui::Panel(canvas, "FireControl", {1, 1, 1, 0.2f}, Ui::Anchor::BottomRight(), {-90, 70}, {190, 190});
+    Image* fire =
+        Ui::Panel(canvas, "FireControl", {1, 1, 1, 0.2f}, Ui::Anchor::BottomRight(), {-90, 70}, {190, 190});
     fire->cornerRadius = 95;
-    Ui::Label(canvas, "Tip", "Drag to aim, <b>release</b> to fire. Every enemy must fall before the last bullet.", 24,
+    Ui::Label(canvas, "Tip",
+              "Drag to aim, <b>release</b> to fire. Every enemy must fall before the last bullet.", 24,
               Ui::Anchor::Bottom(), {0, 70}, {700, 70});
     for (int i = 0; i < 4; ++i)
-        Ui::MakeButton(canvas, "Offer" + std::to_string(i), "OFFER", Ui::Anchor::Left(), {90, 150.0f - 80.0f * static_cast<float>(i)},
-                       {150, 60});
+        Ui::MakeButton(canvas, "Offer" + std::to_string(i), "OFFER", Ui::Anchor::Left(),
+                       {90, 150.0f - 80.0f * static_cast<float>(i)}, {150, 60});
 }
 
 struct Rig {
@@ -89,20 +99,25 @@ struct Rig {
     GlVideoSystem* video = nullptr;
 };
 
-Rig& TheRig() {
-    static Rig rig = [] {
-        Rig r;
+// Built per benchmark run and torn down after it, so other benchmarks can have their own engine.
+std::unique_ptr<Rig> MakeRig() {
+    auto rig = std::make_unique<Rig>();
+    {
+        Rig& r = *rig;
         r.engine = std::make_unique<Engine>();
         Prim("Ground", PrimitiveType::Plane, {0, 0, 80}, {30, 1, 30}, {0.35f, 0.55f, 0.3f, 1});
-        const Color palette[] = {{0.8f, 0.3f, 0.2f, 1}, {0.3f, 0.45f, 0.8f, 1}, {0.85f, 0.75f, 0.3f, 1}, {0.6f, 0.6f, 0.62f, 1}};
+        const Color palette[] = {
+            {0.8f, 0.3f, 0.2f, 1}, {0.3f, 0.45f, 0.8f, 1}, {0.85f, 0.75f, 0.3f, 1}, {0.6f, 0.6f, 0.62f, 1}};
         for (int z = 0; z < 50; ++z)
             for (int x = 0; x < 60; ++x) {
                 const float h = 0.6f + static_cast<float>((x * 7 + z * 3) % 5) * 0.5f;
-                Prim("Box", PrimitiveType::Box, {(static_cast<float>(x) - 29.5f) * 3.2f, h * 0.5f, 12.0f + static_cast<float>(z) * 3.2f},
+                Prim("Box", PrimitiveType::Box,
+                     {(static_cast<float>(x) - 29.5f) * 3.2f, h * 0.5f, 12.0f + static_cast<float>(z) * 3.2f},
                      {1.4f, h, 1.4f}, palette[(x + z) % 4]);
             }
         for (int i = 0; i < 30; ++i)
-            Figure({static_cast<float>(i % 10) * 1.6f - 7.2f, 0, 8.0f + static_cast<float>(i / 10) * 2.5f}, i);
+            Figure({static_cast<float>(i % 10) * 1.6f - 7.2f, 0, 8.0f + static_cast<float>(i / 10) * 2.5f},
+                   i);
         Hud();
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -111,11 +126,12 @@ Rig& TheRig() {
         cam->AddComponent<Camera>();
         WindowOptions o;
         o.controlsHint = false;
+        if (const char* size = std::getenv("LS_BENCH_SIZE")) std::sscanf(size, "%dx%d", &o.width, &o.height);
         InstallWindowBackends(*r.engine, o);
         r.video = WindowVideo();
         for (int i = 0; i < 10; ++i) r.engine->Step();  // bake the fonts, settle the poses
-        return r;
-    }();
+        if (const char* shot = std::getenv("LS_BENCH_SHOT")) r.video->SaveScreenshot(shot);
+    }
     return rig;
 }
 
@@ -130,13 +146,15 @@ std::vector<double> TimeFrames(int n, F frame) {
     for (int i = 0; i < n; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return ms;
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
-    Rig& rig = TheRig();
+    auto owned = MakeRig();
+    Rig& rig = *owned;
     std::vector<double> ms;
     for (auto _ : state) {
         auto t = TimeFrames(1, [&] { rig.video->ClearAndShow(); });
@@ -147,11 +165,19 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 }
 
 void BM_DenseSceneFrame(benchmark::State& state) {
-    Rig& rig = TheRig();
-    std::vector<double> ms;
+    auto owned = MakeRig();
+    Rig& rig = *owned;
+    std::vector<double> ms, scene, ui, present, collect, build, submit;
     for (auto _ : state) {
         auto t = TimeFrames(1, [&] { rig.engine->Step(); });
         ms.push_back(t[0]);
+        const auto& f = rig.video->LastFrameTimes();
+        scene.push_back(f.scene);
+        ui.push_back(f.ui);
+        present.push_back(f.present);
+        collect.push_back(rig.video->SceneStats().collectMs);
+        build.push_back(rig.video->SceneStats().buildMs);
+        submit.push_back(rig.video->SceneStats().submitMs);
     }
     // The clear-only floor measured right after, on the same window, for the ratio.
     const double clear = Median(TimeFrames(300, [&] { rig.video->ClearAndShow(); }));
@@ -159,6 +185,13 @@ void BM_DenseSceneFrame(benchmark::State& state) {
     state.counters["median_ms"] = dense;
     state.counters["fps"] = 1000.0 / std::max(dense, 1e-6);
     state.counters["clear_ms"] = clear;
+    state.counters["scene_ms"] = Median(scene);
+    state.counters["ui_ms"] = Median(ui);
+    state.counters["present_ms"] = Median(present);
+    state.counters["collect_ms"] = Median(collect);
+    state.counters["build_ms"] = Median(build);
+    state.counters["submit_ms"] = Median(submit);
+    state.counters["triangles"] = rig.video->SceneStats().triangles;
     state.counters["ratio"] = dense / std::max(clear, 1e-6);
     state.counters["drawn"] = rig.video->SceneStats().instances;
     state.counters["culled"] = rig.video->SceneStats().culled;
@@ -170,8 +203,14 @@ const bool kRegistered = [] {
         return false;
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    benchmark::RegisterBenchmark("BM_ClearOnlyFrame", BM_ClearOnlyFrame)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_DenseSceneFrame", BM_DenseSceneFrame)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ClearOnlyFrame", BM_ClearOnlyFrame)
+        ->Iterations(1500)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_DenseSceneFrame", BM_DenseSceneFrame)
+        ->Iterations(600)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

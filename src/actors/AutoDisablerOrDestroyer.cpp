@@ -8,8 +8,12 @@ namespace ls {
 
 // A routine rather than a delayed call: it ends when the object is hidden, so every activation gets its
 // own full delay and a stale countdown never hides a freshly shown object.
-void AutoDisablerOrDestroyer::OnEnable() { StartCoroutine(Countdown(DelayToCheck)); }
-void AutoDisablerOrDestroyer::OnDisable() { StopAllCoroutines(); }
+void AutoDisablerOrDestroyer::OnEnable() {
+    StartCoroutine(Countdown(DelayToCheck));
+}
+void AutoDisablerOrDestroyer::OnDisable() {
+    StopAllCoroutines();
+}
 
 Routine AutoDisablerOrDestroyer::Countdown(float delay) {
     co_await WaitForSeconds(delay);

@@ -10,7 +10,7 @@ namespace ls {
 struct AutoRotaterData {
     Ref<GameObject> ObjectToSpin;
     glm::vec3 ObjectSpinSpeed{0.0f};  // degrees per frame about the object's own x, y and z
-    bool ScaledTime = false;           // multiply by the global time scale
+    bool ScaledTime = false;          // multiply by the global time scale
 };
 
 // Spins decorative objects every frame.

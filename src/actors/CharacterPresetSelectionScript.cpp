@@ -31,9 +31,9 @@ void CharacterPresetInfo::SetActive(bool Value) const {
 }
 
 void CharacterPresetSelectionScript::SetPreset(int Value) {
-    PresetInUseIndex = ValidIndex(Value, AllPresets.size(),
-                                  "This preset value is invalid, using default preset value (0)", "presets",
-                                  gameObject());
+    PresetInUseIndex =
+        ValidIndex(Value, AllPresets.size(), "This preset value is invalid, using default preset value (0)",
+                   "presets", gameObject());
     for (const CharacterPresetInfo& p : AllPresets) p.SetActive(false);
     if (PresetInUseIndex < 0) {
         PresetInUse = nullptr;
@@ -44,16 +44,18 @@ void CharacterPresetSelectionScript::SetPreset(int Value) {
 }
 
 void CharacterPresetSelectionScript::SetHat(int Value) {
-    HatInUseIndex = ValidIndex(Value, AllHats.size(), "This hat value is invalid, using default hat value (0)",
-                               "hats", gameObject());
+    HatInUseIndex =
+        ValidIndex(Value, AllHats.size(), "This hat value is invalid, using default hat value (0)", "hats",
+                   gameObject());
     for (const Ref<GameObject>& h : AllHats) Show(h, false);
     HatInUse = HatInUseIndex < 0 ? Ref<GameObject>() : AllHats[static_cast<size_t>(HatInUseIndex)];
     Show(HatInUse, true);
 }
 
 void CharacterPresetSelectionScript::SetGun(int Value) {
-    GunInUseIndex = ValidIndex(Value, AllGuns.size(), "This gun value is invalid, using default gun value (0)",
-                               "guns", gameObject());
+    GunInUseIndex =
+        ValidIndex(Value, AllGuns.size(), "This gun value is invalid, using default gun value (0)", "guns",
+                   gameObject());
     for (const Ref<GameObject>& g : AllGuns) Show(g, false);
     GunInUse = GunInUseIndex < 0 ? Ref<GameObject>() : AllGuns[static_cast<size_t>(GunInUseIndex)];
     Show(GunInUse, true);

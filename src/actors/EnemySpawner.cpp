@@ -2,7 +2,7 @@
 
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/MovePointsHolder.h"
-#include "actors/SpawnedRoute.h"
+#include "actors/enemies/EnemyAi.h"
 #include "mission/GameManager.h"
 #include "platform/core/Engine.h"
 
@@ -10,19 +10,22 @@ namespace ls {
 
 namespace {
 
-GameObject* SpawnAt(const Prefab& prefab, GameObject* point) {
+// Spawned figures get numbered names (Enemy1, Enemy2, ...) so scenarios and bug reports can name them.
+GameObject* SpawnAt(const Prefab& prefab, GameObject* point, const std::string& name) {
     const Transform& t = point->transform();
-    return Engine::Get().Instantiate(prefab, t.position(), t.rotation());
+    GameObject* g = Engine::Get().Instantiate(prefab, t.position(), t.rotation());
+    if (g) g->name = name;
+    return g;
 }
 
-// Hands the point's route to the new figure. The enemy behaviour starts walking it (EnemyMoveSetup).
+// Hands the point's route to the new enemy, which starts walking it at once.
 void GiveRoute(GameObject* figure, GameObject* point) {
-    if (!figure) return;
-    if (auto* holder = point->GetComponent<MovePointsHolder>())
-        figure->AddComponent<SpawnedRoute>()->MovePoints = holder->MovePoints;
+    EnemyAi* ai = figure ? figure->GetComponent<EnemyAi>() : nullptr;
+    if (!ai) return;
+    if (auto* holder = point->GetComponent<MovePointsHolder>()) ai->EnemyMoveSetup(holder->MovePoints);
 }
 
-// The look until the enemy behaviour picks it at its own set-up: the boss's preset, a random one otherwise.
+// Dressed at once so the first frame already shows the look; the enemy's set-up keeps it.
 void Dress(GameObject* figure, bool isBoss, int bossPreset) {
     if (!figure) return;
     if (auto* looks = figure->GetComponent<CharacterPresetSelectionScript>()) {
@@ -35,7 +38,9 @@ void Dress(GameObject* figure, bool isBoss, int bossPreset) {
 
 }  // namespace
 
-void EnemySpawner::Awake() { instance.TryRegister(this); }
+void EnemySpawner::Awake() {
+    instance.TryRegister(this);
+}
 
 void EnemySpawner::SpwanEnemiesAndBoss(const std::vector<Ref<GameObject>>& LevelEnemiesSpwanPoints,
                                        Ref<GameObject> LevelBossSpwanPoint, int LevelBossPresetToUse,
@@ -47,14 +52,19 @@ void EnemySpawner::SpwanEnemiesAndBoss(const std::vector<Ref<GameObject>>& Level
         // A point gone from the scene spawns nothing and is not counted, or the mission could never end.
         GameObject* point = p.get();
         if (!point) continue;
-        GameObject* enemy = SpawnAt(EnemiesPrefab, point);
         ++count;
+        GameObject* enemy = SpawnAt(EnemiesPrefab, point, "Enemy" + std::to_string(count));
         GiveRoute(enemy, point);
         Dress(enemy, false, 0);
     }
     if (GameObject* bossPoint = BossSpwanPoint.get()) {
         BossPresetToUse = LevelBossPresetToUse;
-        GameObject* boss = SpawnAt(BossPrefab, bossPoint);
+        GameObject* boss = SpawnAt(BossPrefab, bossPoint, "Boss");
+        // Before the boss's own set-up, which picks its look from these.
+        if (EnemyAi* ai = boss ? boss->GetComponent<EnemyAi>() : nullptr) {
+            ai->IsBoss = true;
+            ai->BossPresetToUse = BossPresetToUse;
+        }
         GiveRoute(boss, bossPoint);
         Dress(boss, true, BossPresetToUse);
         if (GameManager::instance) GameManager::instance->BossSetup(LevelBossSprite);

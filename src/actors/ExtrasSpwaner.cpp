@@ -2,7 +2,7 @@
 
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/MovePointsHolder.h"
-#include "actors/SpawnedRoute.h"
+#include "actors/civilians/CiviAi.h"
 #include "mission/GameManager.h"
 #include "platform/core/Engine.h"
 
@@ -10,12 +10,15 @@ namespace ls {
 
 namespace {
 
-GameObject* SpawnAt(const Prefab& prefab, GameObject* point) {
+// Numbered names (Civilian1, Barrel1, Trap1, ...) let scenarios and bug reports name a figure.
+GameObject* SpawnAt(const Prefab& prefab, GameObject* point, const std::string& name) {
     const Transform& t = point->transform();
-    return Engine::Get().Instantiate(prefab, t.position(), t.rotation());
+    GameObject* g = Engine::Get().Instantiate(prefab, t.position(), t.rotation());
+    if (g) g->name = name;
+    return g;
 }
 
-// The look until the civilian and trap behaviours pick one at their own set-up.
+// Dressed at once so the first frame already shows the look; the figure's set-up keeps it.
 void Dress(GameObject* figure) {
     if (!figure) return;
     if (auto* looks = figure->GetComponent<CharacterPresetSelectionScript>()) looks->SetRandomPreset();
@@ -23,33 +26,36 @@ void Dress(GameObject* figure) {
 
 }  // namespace
 
-void ExtrasSpwaner::Awake() { instance.TryRegister(this); }
+void ExtrasSpwaner::Awake() {
+    instance.TryRegister(this);
+}
 
 void ExtrasSpwaner::SpawnExtras(const std::vector<Ref<GameObject>>& LevelCivisSpwanPoints,
                                 const std::vector<Ref<GameObject>>& LevelBarrelsSpwanPoints,
                                 const std::vector<Ref<GameObject>>& LevelTrapsSpwanPoints) {
     CivisSpwanPoints = LevelCivisSpwanPoints;
+    int civis = 0, barrels = 0;
     for (const Ref<GameObject>& p : CivisSpwanPoints) {
         GameObject* point = p.get();
         if (!point) continue;
-        GameObject* civi = SpawnAt(CivisPrefab, point);
+        GameObject* civi = SpawnAt(CivisPrefab, point, "Civilian" + std::to_string(++civis));
         if (!civi) continue;
-        // The civilian behaviour starts walking it (CiviMoveSetup).
+        // The civilian starts walking its point's route at once.
         if (auto* holder = point->GetComponent<MovePointsHolder>())
-            civi->AddComponent<SpawnedRoute>()->MovePoints = holder->MovePoints;
+            if (auto* ai = civi->GetComponent<CiviAi>()) ai->CiviMoveSetup(holder->MovePoints);
         Dress(civi);
     }
     BarrelsSpwanPoints = LevelBarrelsSpwanPoints;
     for (const Ref<GameObject>& p : BarrelsSpwanPoints)
-        if (GameObject* point = p.get()) SpawnAt(BarrelsPrefab, point);
+        if (GameObject* point = p.get()) SpawnAt(BarrelsPrefab, point, "Barrel" + std::to_string(++barrels));
     TrapsSpwanPoints = LevelTrapsSpwanPoints;
     int traps = 0;
     for (const Ref<GameObject>& p : TrapsSpwanPoints) {
         // Captives never walk, whatever the point carries.
         GameObject* point = p.get();
         if (!point) continue;
-        Dress(SpawnAt(TrapsPrefab, point));
         ++traps;
+        Dress(SpawnAt(TrapsPrefab, point, "Trap" + std::to_string(traps)));
     }
     if (GameManager::instance) GameManager::instance->SetTrapCiviCount(traps);
 }

@@ -19,7 +19,12 @@ struct PartSpec {
 
 // Head, torso, arms, legs: about 1.8 m tall, the torso centre 1.2 m above the feet.
 constexpr PartSpec kParts[] = {
-    {"Head", PrimitiveType::Sphere, {0, FigureBuilder::kHeadCentre, 0}, {0.28f, 0.28f, 0.28f}, {0, -0.5f, 0}, 5},
+    {"Head",
+     PrimitiveType::Sphere,
+     {0, FigureBuilder::kHeadCentre, 0},
+     {0.28f, 0.28f, 0.28f},
+     {0, -0.5f, 0},
+     5},
     {"Torso", PrimitiveType::Box, {0, FigureBuilder::kTorsoCentre, 0}, {0.42f, 0.6f, 0.24f}, {0, 0, 0}, 30},
     {"ArmL", PrimitiveType::Box, {-0.29f, 1.16f, 0}, {0.13f, 0.62f, 0.14f}, {0, 0.45f, 0}, 4},
     {"ArmR", PrimitiveType::Box, {0.29f, 1.16f, 0}, {0.13f, 0.62f, 0.14f}, {0, 0.45f, 0}, 4},
@@ -36,8 +41,8 @@ void Paint(GameObject* go, PrimitiveType shape, const Color& color) {
 }  // namespace
 
 GameObject* FigureBuilder::Piece(const std::string& name, Transform* parent, PrimitiveType shape,
-                                 const glm::vec3& localPos, const glm::vec3& size, const Color& color, int layer,
-                                 const glm::vec3& euler) {
+                                 const glm::vec3& localPos, const glm::vec3& size, const Color& color,
+                                 int layer, const glm::vec3& euler) {
     GameObject* go = GameObject::Create(name, parent);
     go->layer = layer;
     Transform& t = go->transform();
@@ -97,13 +102,13 @@ void FigureBuilder::AddLooks(const FigureBody& body, CharacterPresetSelectionScr
             add(Piece("Vest" + n, &body.torso->transform(), PrimitiveType::Box, {0, 0.06f, 0},
                       {1.14f, 0.78f, 1.22f}, look.vest, layer));
         for (GameObject* arm : {body.armL, body.armR})
-            add(Piece("Sleeve" + n, &arm->transform(), PrimitiveType::Box, {0, 0.12f, 0}, {1.12f, 0.78f, 1.12f},
-                      look.shirt, layer));
+            add(Piece("Sleeve" + n, &arm->transform(), PrimitiveType::Box, {0, 0.12f, 0},
+                      {1.12f, 0.78f, 1.12f}, look.shirt, layer));
         for (GameObject* leg : {body.legL, body.legR}) {
             add(Piece("Pants" + n, &leg->transform(), PrimitiveType::Box, {0, 0.07f, 0}, {1.1f, 0.86f, 1.1f},
                       look.pants, layer));
-            add(Piece("Shoe" + n, &leg->transform(), PrimitiveType::Box, {0, -0.44f, 0.1f}, {1.18f, 0.14f, 1.4f},
-                      look.shoes, layer));
+            add(Piece("Shoe" + n, &leg->transform(), PrimitiveType::Box, {0, -0.44f, 0.1f},
+                      {1.18f, 0.14f, 1.4f}, look.shoes, layer));
         }
         if (look.head.kind != HeadwearKind::None)
             add(BuildHeadwear(&body.head->transform(), look.head, skin, "Headwear" + n, layer));
@@ -120,13 +125,18 @@ GameObject* FigureBuilder::BuildHeadwear(Transform* head, const HeadwearLook& lo
     const Color c = look.color;
     using P = PrimitiveType;
     switch (look.kind) {
-        case HeadwearKind::None: break;
-        case HeadwearKind::Hair: Piece("Hair", t, P::Sphere, {0, 0.12f, -0.04f}, {1.06f, 0.86f, 1.08f}, c, layer); break;
+        case HeadwearKind::None:
+            break;
+        case HeadwearKind::Hair:
+            Piece("Hair", t, P::Sphere, {0, 0.12f, -0.04f}, {1.06f, 0.86f, 1.08f}, c, layer);
+            break;
         case HeadwearKind::Cap:
             Piece("Crown", t, P::Sphere, {0, 0.2f, 0}, {1.08f, 0.7f, 1.08f}, c, layer);
             Piece("Brim", t, P::Box, {0, 0.14f, 0.5f}, {0.8f, 0.06f, 0.45f}, c, layer);
             break;
-        case HeadwearKind::Beanie: Piece("Knit", t, P::Sphere, {0, 0.22f, 0}, {1.1f, 0.82f, 1.1f}, c, layer); break;
+        case HeadwearKind::Beanie:
+            Piece("Knit", t, P::Sphere, {0, 0.22f, 0}, {1.1f, 0.82f, 1.1f}, c, layer);
+            break;
         case HeadwearKind::Helmet:
             Piece("Shell", t, P::Sphere, {0, 0.18f, 0}, {1.22f, 0.92f, 1.22f}, c, layer);
             Piece("Rim", t, P::Cylinder, {0, 0.08f, 0}, {1.28f, 0.06f, 1.28f}, c, layer);
@@ -138,7 +148,9 @@ GameObject* FigureBuilder::BuildHeadwear(Transform* head, const HeadwearLook& lo
         case HeadwearKind::Beret:
             Piece("Beret", t, P::Cylinder, {0.06f, 0.42f, 0}, {1.02f, 0.16f, 1.0f}, c, layer, {0, 0, 12});
             break;
-        case HeadwearKind::Bandana: Piece("Band", t, P::Box, {0, 0.2f, 0}, {1.08f, 0.22f, 1.08f}, c, layer); break;
+        case HeadwearKind::Bandana:
+            Piece("Band", t, P::Box, {0, 0.2f, 0}, {1.08f, 0.22f, 1.08f}, c, layer);
+            break;
         case HeadwearKind::Cowboy:
             Piece("Brim", t, P::Cylinder, {0, 0.3f, 0}, {1.7f, 0.06f, 1.7f}, c, layer);
             Piece("Crown", t, P::Cylinder, {0, 0.5f, 0}, {0.95f, 0.4f, 0.95f}, c, layer);
@@ -151,7 +163,8 @@ GameObject* FigureBuilder::BuildHeadwear(Transform* head, const HeadwearLook& lo
     return hw;
 }
 
-GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, const std::string& name, int layer) {
+GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, const std::string& name,
+                                    int layer) {
     GameObject* gun = GameObject::Create(name, parent);
     gun->layer = layer;
     Transform* t = &gun->transform();

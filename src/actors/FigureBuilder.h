@@ -24,8 +24,8 @@ struct FigureBody {
     GameObject* armR = nullptr;
     GameObject* legL = nullptr;
     GameObject* legR = nullptr;
-    std::vector<Rigidbody*> bodies;     // ragdoll bodies, head first
-    std::vector<Collider*> hitBoxes;    // one per part, same order
+    std::vector<Rigidbody*> bodies;   // ragdoll bodies, head first
+    std::vector<Collider*> hitBoxes;  // one per part, same order
     std::vector<GameObject*> Parts() const { return {head, torso, armL, armR, legL, legR}; }
 };
 

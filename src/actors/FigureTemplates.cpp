@@ -6,8 +6,14 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureBuilder.h"
 #include "actors/GameLayers.h"
+#include "actors/enemies/FigureBehaviours.h"
+#include "actors/props/BlastEffect.h"
+#include "actors/props/ExplosiveScript.h"
+#include "actors/props/FlyingBoxScript.h"
+#include "actors/props/OneShotSound.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/synth/ClipLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -44,9 +50,9 @@ void AddEnemyGun(GameObject* root, const GunLook& look) {
     Transform* muzzle = rifle->transform().Find("Muzzle");
     GameObject* spawn = GameObject::Create("BulletSpawnPoint", &holder->transform());
     spawn->transform().localPosition = muzzle->localPosition;
-    GameObject* flash = FigureBuilder::Piece("MuzzleFlash", &holder->transform(), P::Sphere,
-                                             muzzle->localPosition + glm::vec3(0, 0, 0.06f), {0.12f, 0.12f, 0.2f},
-                                             Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
+    GameObject* flash = FigureBuilder::Piece(
+        "MuzzleFlash", &holder->transform(), P::Sphere, muzzle->localPosition + glm::vec3(0, 0, 0.06f),
+        {0.12f, 0.12f, 0.2f}, Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
     Material& m = flash->GetComponent<MeshRenderer>()->material();
     m.emissionColor = {1, 0.7f, 0.2f, 1};
     m.EnableKeyword("_EMISSION");
@@ -60,14 +66,14 @@ GameObject* BuildEnemy(bool boss) {
     const FigureContent& f = LoadedContent().figures;
     FigureBody body = BuildHuman(boss ? "Boss" : "Enemy", GameLayers::EnemyHitBox, boss ? f.boss : f.enemy);
     AddEnemyGun(body.root, f.enemyGun);
-    // Behaviour: EnemyAi on the root, an EnemyHitBox per part (Head has IsHead).
+    FigureBehaviours::AddEnemy(body, boss);
     return body.root;
 }
 
 GameObject* BuildCivilian() {
     const FigureContent& f = LoadedContent().figures;
     FigureBody body = BuildHuman("Civilian", GameLayers::CiviHitBox, f.civilian);
-    // Behaviour: CiviAi on the root, a CiviHitBox per part.
+    FigureBehaviours::AddCivilian(body);
     return body.root;
 }
 
@@ -83,7 +89,8 @@ GameObject* BuildTrap() {
         go->tag = "Metal";
         go->AddComponent<BoxCollider>();
     };
-    solid(FigureBuilder::Piece("Floor", c, P::Box, {0, 0.02f, 0}, {1.3f, 0.04f, 1.3f}, look.cage, GameLayers::Props));
+    solid(FigureBuilder::Piece("Floor", c, P::Box, {0, 0.02f, 0}, {1.3f, 0.04f, 1.3f}, look.cage,
+                               GameLayers::Props));
     solid(FigureBuilder::Piece("Roof", c, P::Box, {0, height + 0.04f, 0}, {1.3f, 0.08f, 1.3f}, look.cage,
                                GameLayers::Props));
     int bar = 0;
@@ -102,15 +109,18 @@ GameObject* BuildTrap() {
     }
     // Release parts: padlocks on the door, in front of the bars, facing the cage's forward.
     for (int i = 0; i < look.locks; ++i) {
-        const float x = look.locks == 1 ? 0.0f : -0.15f + 0.3f * static_cast<float>(i) / static_cast<float>(look.locks - 1);
-        GameObject* lock = FigureBuilder::Piece("Lock_" + std::to_string(i), c, P::Box, {x, 1.0f, half + 0.06f},
-                                                {0.14f, 0.18f, 0.06f}, look.lock, GameLayers::TrapRelease);
+        const float x = look.locks == 1
+                            ? 0.0f
+                            : -0.15f + 0.3f * static_cast<float>(i) / static_cast<float>(look.locks - 1);
+        GameObject* lock =
+            FigureBuilder::Piece("Lock_" + std::to_string(i), c, P::Box, {x, 1.0f, half + 0.06f},
+                                 {0.14f, 0.18f, 0.06f}, look.lock, GameLayers::TrapRelease);
         lock->tag = "Metal";
         lock->AddComponent<BoxCollider>();
         FigureBuilder::Piece("Shackle", &lock->transform(), P::Box, {0, 0.7f, 0}, {0.6f, 0.5f, 0.4f},
                              Color{0.7f, 0.7f, 0.72f, 1}, GameLayers::TrapRelease);
     }
-    // Behaviour: TrapAi on the root, a TrapHitBox per part and per Lock (IsTrapReleseObject).
+    FigureBehaviours::AddTrap(body);
     return body.root;
 }
 
@@ -127,24 +137,30 @@ GameObject* BuildBarrel() {
     FigureBuilder::Piece("Body", t, P::Cylinder, {0, 0.45f, 0}, {0.58f, 0.9f, 0.58f}, look.body, layer);
     FigureBuilder::Piece("BandLow", t, P::Cylinder, {0, 0.22f, 0}, {0.61f, 0.04f, 0.61f}, look.band, layer);
     FigureBuilder::Piece("BandHigh", t, P::Cylinder, {0, 0.68f, 0}, {0.61f, 0.04f, 0.61f}, look.band, layer);
-    FigureBuilder::Piece("Lid", t, P::Cylinder, {0, 0.905f, 0}, {0.5f, 0.02f, 0.5f}, Color{0.25f, 0.05f, 0.05f, 1},
-                         layer);
-    FigureBuilder::Piece("Hazard", t, P::Box, {0, 0.5f, 0.295f}, {0.22f, 0.18f, 0.02f}, Color{1, 0.85f, 0.1f, 1},
-                         layer);
+    FigureBuilder::Piece("Lid", t, P::Cylinder, {0, 0.905f, 0}, {0.5f, 0.02f, 0.5f},
+                         Color{0.25f, 0.05f, 0.05f, 1}, layer);
+    FigureBuilder::Piece("Hazard", t, P::Box, {0, 0.5f, 0.295f}, {0.22f, 0.18f, 0.02f},
+                         Color{1, 0.85f, 0.1f, 1}, layer);
     for (int i = 0; i < look.pieces; ++i) {
         const float deg = 360.0f * static_cast<float>(i) / static_cast<float>(look.pieces);
         const float rad = glm::radians(deg);
         const float arc = 2.0f * 3.14159265f * 0.29f / static_cast<float>(look.pieces);
-        GameObject* piece = FigureBuilder::Piece("Piece_" + std::to_string(i), t, P::Box,
-                                                 {0.27f * std::sin(rad), 0.45f, 0.27f * std::cos(rad)},
-                                                 {arc, 0.88f, 0.04f}, look.body, GameLayers::Props, {0, deg, 0});
+        GameObject* piece = FigureBuilder::Piece(
+            "Piece_" + std::to_string(i), t, P::Box, {0.27f * std::sin(rad), 0.45f, 0.27f * std::cos(rad)},
+            {arc, 0.88f, 0.04f}, look.body, GameLayers::Props, {0, deg, 0});
         auto* rb = piece->AddComponent<Rigidbody>();
         rb->mass = 2.0f;
         rb->SetKinematic(true);
         piece->AddComponent<BoxCollider>();
         piece->SetActive(false);
     }
-    // Behaviour: ExplosiveScript on the root, BrokenParts = the Piece_N children.
+    auto* boom = root->AddComponent<ExplosiveScript>();
+    boom->layer = GameLayers::BlastMask;
+    boom->ExplosionFX = BlastEffect::Template();
+    boom->AudioSourcePrefab = OneShotSound::Template();
+    boom->ExplosionSoundClip = std::string(ClipLibrary::kExplosion);
+    for (Transform* ch : t->children())
+        if (ch->gameObject()->name.rfind("Piece_", 0) == 0) boom->BrokenParts.emplace_back(ch->gameObject());
     return root;
 }
 
@@ -156,8 +172,9 @@ GameObject* BuildPlayerModel(const char* name) {
     FigureBody body = BuildHuman(name, GameLayers::Player, kind);
     auto* looks = body.root->GetComponent<CharacterPresetSelectionScript>();
     for (size_t i = 0; i < content.shop.hats.size(); ++i) {
-        GameObject* hat = FigureBuilder::BuildHeadwear(&body.head->transform(), content.shop.hats[i].hat, kind.skin,
-                                                       "Hat_" + std::to_string(i), GameLayers::Player);
+        GameObject* hat =
+            FigureBuilder::BuildHeadwear(&body.head->transform(), content.shop.hats[i].hat, kind.skin,
+                                         "Hat_" + std::to_string(i), GameLayers::Player);
         hat->SetActive(i == 0);
         looks->AllHats.emplace_back(hat);
     }
@@ -191,12 +208,12 @@ GameObject* BuildFlyingBox() {
     struct Panel {
         glm::vec3 pos, size;
     };
-    const Panel panels[] = {{{0, 0.37f, 0}, {0.8f, 0.06f, 0.8f}},  {{0, -0.37f, 0}, {0.8f, 0.06f, 0.8f}},
-                            {{0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}}, {{-0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}},
+    const Panel panels[] = {{{0, 0.37f, 0}, {0.8f, 0.06f, 0.8f}},   {{0, -0.37f, 0}, {0.8f, 0.06f, 0.8f}},
+                            {{0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}},  {{-0.37f, 0, 0}, {0.06f, 0.68f, 0.8f}},
                             {{0, 0, 0.37f}, {0.68f, 0.68f, 0.06f}}, {{0, 0, -0.37f}, {0.68f, 0.68f, 0.06f}}};
     for (size_t i = 0; i < std::size(panels); ++i) {
-        GameObject* p = FigureBuilder::Piece("Panel_" + std::to_string(i), b, P::Box, panels[i].pos, panels[i].size,
-                                             look.crate, GameLayers::Props);
+        GameObject* p = FigureBuilder::Piece("Panel_" + std::to_string(i), b, P::Box, panels[i].pos,
+                                             panels[i].size, look.crate, GameLayers::Props);
         Material& m = p->GetComponent<MeshRenderer>()->material();
         m.emissionColor = look.glow;
         m.EnableKeyword("_EMISSION");
@@ -205,12 +222,27 @@ GameObject* BuildFlyingBox() {
         rb->SetKinematic(true);
         p->AddComponent<BoxCollider>()->SetEnabled(false);
     }
-    FigureBuilder::Piece("String", b, P::Cylinder, {0, 0.85f, 0}, {0.02f, 0.9f, 0.02f}, Color{0.9f, 0.9f, 0.9f, 1},
+    FigureBuilder::Piece("String", b, P::Cylinder, {0, 0.85f, 0}, {0.02f, 0.9f, 0.02f},
+                         Color{0.9f, 0.9f, 0.9f, 1}, GameLayers::FlyingBox);
+    FigureBuilder::Piece("Balloon", b, P::Sphere, {0, 1.9f, 0}, {1.2f, 1.4f, 1.2f}, look.balloon,
                          GameLayers::FlyingBox);
-    FigureBuilder::Piece("Balloon", b, P::Sphere, {0, 1.9f, 0}, {1.2f, 1.4f, 1.2f}, look.balloon, GameLayers::FlyingBox);
-    GameObject::Create("ExplotionPoint", b)->transform().localPosition = {0, -0.2f, 0};
-    GameObject::Create("FlyingDrop", &root->transform());
-    // Behaviour: FlyingBoxScript on the root, with the pieces above.
+    GameObject* burstCentre = GameObject::Create("ExplotionPoint", b);
+    burstCentre->transform().localPosition = {0, -0.2f, 0};
+    GameObject* drop = GameObject::Create("FlyingDrop", &root->transform());
+    auto* flight = root->AddComponent<FlyingBoxScript>();
+    flight->FlyingBox = box;
+    flight->FlyingDrop = drop;
+    flight->FlyingBoxCollders.emplace_back(hit->GetComponent<Collider>());
+    flight->FlyingBoxAnimator = box->GetComponent<Animator>();
+    flight->ExplotionPoint = burstCentre;
+    for (Transform* ch : b->children()) {
+        GameObject* g = ch->gameObject();
+        if (g->name.rfind("Panel_", 0) != 0) continue;
+        flight->FlyingBoxParts.emplace_back(g->GetComponent<Rigidbody>());
+        flight->FlyingBoxMat.emplace_back(g->GetComponent<MeshRenderer>());
+    }
+    flight->AudioSourcePrefab = OneShotSound::Template();
+    flight->BurstSoundClip = std::string(ClipLibrary::kBoxBurst);
     return root;
 }
 

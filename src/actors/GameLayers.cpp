@@ -12,10 +12,18 @@ struct Named {
     const char* name;
 };
 constexpr Named kNames[] = {
-    {Default, "Default"},         {TransparentFX, "TransparentFX"}, {IgnoreRaycast, "Ignore Raycast"},
-    {Water, "Water"},             {UI, "UI"},                       {Ground, "Ground"},
-    {EnemyHitBox, "EnemyHitBox"}, {CiviHitBox, "CiviHitBox"},       {TrapRelease, "TrapRelease"},
-    {Explosive, "Explosive"},     {FlyingBox, "FlyingBox"},         {Player, "Player"},
+    {Default, "Default"},
+    {TransparentFX, "TransparentFX"},
+    {IgnoreRaycast, "Ignore Raycast"},
+    {Water, "Water"},
+    {UI, "UI"},
+    {Ground, "Ground"},
+    {EnemyHitBox, "EnemyHitBox"},
+    {CiviHitBox, "CiviHitBox"},
+    {TrapRelease, "TrapRelease"},
+    {Explosive, "Explosive"},
+    {FlyingBox, "FlyingBox"},
+    {Player, "Player"},
     {Props, "Props"},
 };
 }  // namespace

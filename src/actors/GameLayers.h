@@ -19,7 +19,9 @@ inline constexpr int FlyingBox = 13;
 inline constexpr int Player = 14;
 inline constexpr int Props = 15;
 
-constexpr int Bit(int layer) { return 1 << layer; }
+constexpr int Bit(int layer) {
+    return 1 << layer;
+}
 
 // What a shot from the post can strike: everything but the player's own body, the UI and "Ignore Raycast".
 inline constexpr int ShotMask = ~(Bit(IgnoreRaycast) | Bit(UI) | Bit(Player));

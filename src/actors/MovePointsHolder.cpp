@@ -15,7 +15,8 @@ void MovePointsHolder::DrawRoute() const {
     for (size_t i = 0; i < n; ++i) {
         GameObject* a = MovePoints[i].get();
         GameObject* b = MovePoints[(i + 1) % n].get();
-        if (a && b && a != b) DebugDraw::Line(a->transform().position(), b->transform().position(), Color::white());
+        if (a && b && a != b)
+            DebugDraw::Line(a->transform().position(), b->transform().position(), Color::white());
     }
 }
 

@@ -105,7 +105,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
                 if (error.empty()) error = a + " needs 0 or more seconds";
                 return std::nullopt;
             }
-            (a == "--seconds" ? o.seconds : o.screenshotAt) = s;
+            if (a == "--seconds")
+                o.seconds = s;
+            else
+                o.screenshotAt = s;
         } else if (a == "--size") {
             auto v = value("a size such as 1280x720");
             if (!v) return std::nullopt;

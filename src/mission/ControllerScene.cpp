@@ -1,5 +1,6 @@
 #include "mission/ControllerScene.h"
 
+#include "actors/AutoDisablerOrDestroyer.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,9 @@ const Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 const Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 const Color kRed{0.85f, 0.2f, 0.2f, 1.0f};
 
+// Screens and pop-ups that are only ever shown hide themselves again after a while.
+void HideAfter(GameObject* g, float seconds) { g->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = seconds; }
+
 GameObject* Screen(GameObject* canvas, const std::string& name, const Color& bg = kDim) {
     Image* img = Ui::Panel(canvas, name, bg);
     img->gameObject()->SetActive(false);
@@ -37,6 +41,7 @@ GameObject* PopUp(GameObject* canvas, const std::string& name, const std::string
     Text* t = Ui::Label(canvas, name, text, 64, Anchor::Centre(), {0, 160}, {900, 90}, c);
     t->bold = true;
     t->gameObject()->SetActive(false);
+    HideAfter(t->gameObject(), 1.2f);
     return t->gameObject();
 }
 
@@ -99,12 +104,14 @@ void BuildControllerScene() {
     // --- start and boss screens
     GameObject* start = Screen(screens, "StartScreen", Color(0, 0, 0, 0.55f));
     u.StartScreen = start;
+    HideAfter(start, 3.8f);
     Ui::Label(start, "Title", "MISSION", 46, Anchor::Centre(), {0, 90}, {600, 60}, kGold);
     u.StartScreenLevelNumberText = Ui::Label(start, "StartScreenLevelNumberText", "01", 150, Anchor::Centre(),
                                              {0, -20}, {600, 170});
     Ui::Label(start, "Hint", "ELIMINATE EVERY TARGET", 30, Anchor::Centre(), {0, -130}, {800, 44});
     GameObject* boss = Screen(screens, "BossScreen", Color(0.15f, 0, 0, 0.7f));
     u.BossScreen = boss;
+    HideAfter(boss, 3.8f);
     Ui::Label(boss, "Title", "BOSS TARGET", 56, Anchor::Centre(), {0, 200}, {700, 70}, kRed);
     u.BossShowImage = Ui::Panel(boss, "BossShowImage", Color::white(), Anchor::Centre(), {0, -20}, {300, 300});
 

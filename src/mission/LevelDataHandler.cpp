@@ -10,7 +10,9 @@
 
 namespace ls {
 
-void LevelDataHandler::Awake() { instance.TryRegister(this); }
+void LevelDataHandler::Awake() {
+    instance.TryRegister(this);
+}
 
 void LevelDataHandler::Start() {
     if (GameObject* area = myLevelArea.get()) area->SetActive(true);

@@ -43,8 +43,12 @@ void MissionDataHandler::SetCurrentLevel() {
 void MissionDataHandler::ActivateLevel() {
     SetCurrentLevel();
     switch (CurrentMissionSet.LevelIs) {
-        case MissionLevelTypes::Town: Engine::Get().LoadScene(static_cast<int>(SceneNames::MapTown)); break;
-        case MissionLevelTypes::River: Engine::Get().LoadScene(static_cast<int>(SceneNames::MapRiver)); break;
+        case MissionLevelTypes::Town:
+            Engine::Get().LoadScene(static_cast<int>(SceneNames::MapTown));
+            break;
+        case MissionLevelTypes::River:
+            Engine::Get().LoadScene(static_cast<int>(SceneNames::MapRiver));
+            break;
     }
 }
 

@@ -19,9 +19,11 @@ void EnemyDetectionSystem::Update() {
     if (!gm || gm->gameplayState != GameplayState::OnGoing) return;
     GameObject* cam = PlayerCamera.get();
     if (!cam) return;
-    // The same scatter as a shot, so the dot tells the truth about what a shot would strike.
-    const float r1 = Random::Range(-inaccuracy, inaccuracy);
-    const float r2 = Random::Range(-inaccuracy, inaccuracy);
+    // The same scatter as a shot, so the dot tells the truth about what a shot would strike. Without
+    // scatter nothing is drawn, so a steady dot leaves the game's random numbers to the game.
+    const bool scatters = inaccuracy != 0.0f;
+    const float r1 = scatters ? Random::Range(-inaccuracy, inaccuracy) : 0.0f;
+    const float r2 = scatters ? Random::Range(-inaccuracy, inaccuracy) : 0.0f;
     const Transform& t = cam->transform();
     const glm::vec3 dir = t.forward() + r1 * t.up() + r2 * t.right();
     RaycastHit hit;

@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/video/Camera.h"
+#include "player/SlowMotionBullet.h"
 #include "player/WeaponsScript.h"
 
 namespace ls {
@@ -38,7 +43,37 @@ void FiringManager::Fire() {
         Debug::LogError("<color=red>Fire without a selected weapon</color>");
         return;
     }
-    Debug::Log("Fire: " + weapon->gameObject()->name);
+    Camera* cam = PlayerCamera.get();
+    if (!cam) {
+        Debug::LogError("<color=red>Fire without a player camera</color>");
+        return;
+    }
+    weapon->FireWeapon(cam->transform());
+}
+
+SlowMotionBullet* FiringManager::CreateSlowMoBullet(GameObject* BulletSpwanPoint, Transform* BulletTarget,
+                                                    const RaycastHit& hit) {
+    WeaponsScript* weapon = SelectedWeapon.get();
+    GameObject* bulletObj = nullptr;
+    if (SlowMoBulletPrefab && BulletSpwanPoint && BulletTarget)
+        bulletObj = Engine::Get().Instantiate(SlowMoBulletPrefab, &BulletSpwanPoint->transform());
+    SlowMotionBullet* bullet = bulletObj ? bulletObj->GetComponent<SlowMotionBullet>() : nullptr;
+    if (!bullet) {
+        // The last target must still fall, with or without the show.
+        Debug::LogWarning("<color=yellow>No slow motion bullet to fire; the hit is applied at once</color>");
+        if (bulletObj) Destroy(bulletObj);
+        if (weapon) weapon->HitEnemy(hit);
+        return nullptr;
+    }
+    Transform& t = bulletObj->transform();
+    t.localPosition = glm::vec3(0.0f);
+    t.localRotation = Quat::identity;
+    t.SetParent(nullptr, true);
+    t.localScale = glm::vec3(1.0f);
+    bullet->StartupSlowmoBullet(BulletTarget->position(), hit);
+    bulletObj->SetActive(true);
+    Time::SetTimeScale(SlowMotionBullet::kSlowMoTimeScale);
+    return bullet;
 }
 
 void FiringManager::DumpState(nlohmann::json& out) const {

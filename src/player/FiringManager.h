@@ -9,7 +9,9 @@
 namespace ls {
 
 class Camera;
+class SlowMotionBullet;
 class WeaponsScript;
+struct RaycastHit;
 
 // The mission's weapons, indexed like the shop's gun list, and the one the player fires.
 class FiringManager : public Component {
@@ -29,6 +31,10 @@ public:
 
     void SelectWeapon(int SelectWeaponX);
     void Fire();
+    // The last target's shot: the slow-motion bullet starts at `BulletSpwanPoint` and carries `hit` to
+    // `BulletTarget`. Without a bullet template the hit is applied at once.
+    SlowMotionBullet* CreateSlowMoBullet(GameObject* BulletSpwanPoint, Transform* BulletTarget,
+                                         const RaycastHit& hit);
 
     void DumpState(nlohmann::json& out) const override;
 };

@@ -17,10 +17,15 @@
 #include "player/AimControllerManager.h"
 #include "player/ControllerManager.h"
 #include "player/EdgeTouchZone.h"
+#include "player/EnemyDetectionSystem.h"
 #include "player/FiringManager.h"
 #include "player/InputControlManager.h"
+#include "player/LayerAndTagCheckerManager.h"
 #include "player/WeaponsCameraRotation.h"
 #include "player/WeaponsScript.h"
+#include "player/effects/ImpactTemplates.h"
+#include "player/effects/ShotTemplates.h"
+#include "player/effects/SlowMoBulletTemplate.h"
 
 namespace ls {
 
@@ -29,7 +34,7 @@ using Ui::Anchor;
 
 // The aim rig turns about a point over the figure's right shoulder; both camera anchors sit on the line
 // through it, so the centre ray goes through the same point whichever anchor the camera is gliding to.
-const glm::vec3 kPivot{0.35f, 1.6f, 0.0f};
+const glm::vec3 kPivot{0.7f, 1.85f, 0.0f};  // over the right shoulder, so the body leaves the centre clear
 const glm::vec3 kMainCameraOffset{0.0f, 0.0f, -1.6f};
 const glm::vec3 kAimCameraOffset{0.0f, 0.0f, 0.3f};
 const glm::vec3 kSlowMoCameraOffset{0.8f, 0.2f, 0.8f};
@@ -66,32 +71,40 @@ Figure BuildFigure(Transform* parent) {
     return f;
 }
 
+// Each gun has its own voice; the last one mixes two.
+std::vector<AudioClipPtr> FireSoundsOf(int index) {
+    switch (index % 4) {
+        case 1:
+            return {WeaponClip("RifleShotSuppressed")};
+        case 2:
+            return {WeaponClip("RifleShotHeavy")};
+        case 3:
+            return {WeaponClip("RifleShot"), WeaponClip("RifleShotHeavy")};
+        default:
+            return {WeaponClip("RifleShot")};
+    }
+}
+
 // One weapon per gun of the figure; its shot effects start at that gun's muzzle.
 WeaponsScript* BuildWeapon(int index, Transform* parent, Transform* gunModel) {
     GameObject* g = Point("Weapon" + std::to_string(index), parent, glm::vec3(0.0f));
     auto* w = g->AddComponent<WeaponsScript>();
+    // Scatter small enough that a steady aim at a torso a hundred metres off still hits it.
     w->inaccuracy = 0.002f;
-    w->range = 1500.0f;
+    w->range = 300.0f;
     w->mask = GameLayers::ShotMask;
-    w->alertRange = 10.0f;
-    w->ShellThrowForce = 1.5f;
+    w->alertRange = 6.0f;
+    w->ShellObject = ShellPrefab();
+    w->ShellThrowForce = kShellMass * 2.5f;  // an impulse: the case leaves at 2.5 m/s
+    w->AudioSourcePrefab = OneShotSoundPrefab();
+    w->FireSounds = FireSoundsOf(index);
     Transform* muzzle = gunModel ? gunModel->Find("Muzzle") : nullptr;
     Transform* at = muzzle ? muzzle : gunModel ? gunModel : &g->transform();
     w->BulletSpawnTransform = Point("BulletSpawn", at, glm::vec3(0.0f));
     GameObject* shell = Point("ShellSpawn", gunModel ? gunModel : &g->transform(), {0.05f, 0.05f, 0});
     shell->transform().localRotation = Quat::Euler(0, 90, 0);  // spent shells fly out to the right
     w->ShellSpawnTransform = shell;
-    GameObject* flash = Point("MuzzleFlash", at, {0, 0, 0.06f});
-    flash->transform().localScale = glm::vec3(0.12f, 0.12f, 0.2f);
-    flash->layer = GameLayers::Player;
-    auto* r = flash->AddComponent<MeshRenderer>();
-    r->shape = PrimitiveType::Sphere;
-    r->castShadows = false;
-    r->material().color = Color(1, 0.85f, 0.4f, 1);
-    r->material().emissionColor = Color(1, 0.7f, 0.2f, 1);
-    r->material().EnableKeyword("_EMISSION");
-    flash->SetActive(false);
-    w->MuzzleFlash = flash;
+    w->MuzzleFlash = BuildMuzzleFlash("MuzzleFlash", at, {0, 0, 0.06f}, {0.12f, 0.12f, 0.2f});
     return w;
 }
 
@@ -190,6 +203,7 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     GameObject* firingObj = GameObject::Create("FiringManager");
     auto* firing = firingObj->AddComponent<FiringManager>();
     firing->PlayerCamera = cam;
+    firing->SlowMoBulletPrefab = SlowMoBulletPrefab();
     const int guns = ShopListSize("Guns");  // indexed like the shop's gun list
     for (int i = 0; i < guns; ++i) {
         GameObject* model = figure.preset && i < static_cast<int>(figure.preset->AllGuns.size())
@@ -215,6 +229,22 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     Image* dot = Ui::Panel(hudCanvas, "AimDot", Color::white(), Anchor::Centre(), {0, 0}, {10, 10});
     dot->cornerRadius = 5.0f;
     dot->raycastTarget = false;
+
+    GameObject* impactsObj = GameObject::Create("LayerAndTagCheckerManager");
+    impactsObj->AddComponent<LayerAndTagCheckerManager>()->Impacts = BuildImpactsData();
+    GameObject* detectObj = GameObject::Create("EnemyDetectionSystem");
+    auto* detect = detectObj->AddComponent<EnemyDetectionSystem>();
+    // No scatter of its own: a steady dot reads better than one that flickers at a figure's edge.
+    detect->inaccuracy = 0.0f;
+    detect->range = 300.0f;
+    detect->mask = GameLayers::ShotMask;
+    detect->PlayerCamera = camObj;
+    detect->AimDot = dot;
+    detect->NormalColor = Color::white();
+    detect->EnemyColor = Color(1.0f, 0.15f, 0.15f, 1);
+    detect->CiviColor = Color(0.2f, 0.9f, 0.3f, 1);
+    detect->TrapColor = Color(0.25f, 0.55f, 1.0f, 1);
+    detect->ExplosiveColor = Color(1.0f, 0.55f, 0.1f, 1);
 
     auto* cm = controllerObj->AddComponent<ControllerManager>();
     cm->PlayerGfxBase = gfx;

@@ -69,7 +69,7 @@ void SlowMotionBullet::DestroyBullet() {
     FiringManager* firing = FiringManager::instance.get();
     WeaponsScript* weapon = firing ? firing->SelectedWeapon.get() : nullptr;
     if (weapon && hitCollider)
-        (void)weapon;  // PENDING_HITENEMY
+        weapon->HitEnemy(hit);
     else
         Debug::LogWarning("<color=yellow>Slow Mo Bullet reached a target that is gone</color>");
     Invoke("GiveBackCamera", 1.5f, [this] { GiveBackCamera(); });

@@ -14,6 +14,7 @@ namespace ls {
 class FiringManager;
 
 // One weapon model: how its shot scatters and reaches, what it alerts, and the objects its shot shows.
+// The shot is one ray from the camera; what it strikes decides what follows.
 class WeaponsScript : public Component {
     LS_COMPONENT(WeaponsScript)
 public:
@@ -34,7 +35,31 @@ public:
     Color ShowColorIn = Color::red();
     Color ShowColorOut = Color::yellow();
 
+    // The shot along the camera's view, scattered by `inaccuracy`.
+    void FireWeapon(const Transform& PlayerCamera);
+    // Applies a shot's hit to an enemy hit box: the kill, blood, the shot effects. Also the slow-motion
+    // bullet's arrival.
+    void HitEnemy(const RaycastHit& hit);
+    void MakeFlash();
+    void MakeShell();
+    // Flash, shell, sound, one bullet spent.
+    void CreateBulletArtifactes();
+
+    void LateUpdate() override;
     void DumpState(nlohmann::json& out) const override;
+
+    // Shot rays kept for the editor view, drawn green until `until` (game time).
+    struct ShotRay {
+        glm::vec3 from, to;
+        double until;
+    };
+    const std::vector<ShotRay>& ShotRays() const { return shotRays_; }
+
+private:
+    void AlertAround(const glm::vec3& centre) const;
+    void PlayFireSound();
+
+    std::vector<ShotRay> shotRays_;
 };
 
 }  // namespace ls

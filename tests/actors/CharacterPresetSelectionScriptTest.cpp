@@ -28,7 +28,8 @@ struct LooksFixture : ::testing::Test {
             CharacterPresetInfo info;
             presetItems.emplace_back();
             for (int i = 0; i < 2; ++i) {
-                GameObject* item = GameObject::Create("P" + std::to_string(p) + "_" + std::to_string(i), &root->transform());
+                GameObject* item =
+                    GameObject::Create("P" + std::to_string(p) + "_" + std::to_string(i), &root->transform());
                 info.ItemsInPreset.emplace_back(item);
                 presetItems.back().push_back(item);
             }
@@ -107,8 +108,9 @@ TEST_P(InvalidIndexTest, FallsBackToZeroWithTheMessage) {
 
 // One past the end (the list's size), negative and far out.
 INSTANTIATE_TEST_SUITE_P(Lists, InvalidIndexTest,
-                         ::testing::Values(InvalidCase{"preset", 4}, InvalidCase{"preset", -1}, InvalidCase{"preset", 99},
-                                           InvalidCase{"hat", 3}, InvalidCase{"hat", -5}, InvalidCase{"gun", 5},
+                         ::testing::Values(InvalidCase{"preset", 4}, InvalidCase{"preset", -1},
+                                           InvalidCase{"preset", 99}, InvalidCase{"hat", 3},
+                                           InvalidCase{"hat", -5}, InvalidCase{"gun", 5},
                                            InvalidCase{"gun", -1}, InvalidCase{"gun", 1000}));
 
 TEST_F(LooksFixture, RandomPresetStaysInsideTheList) {

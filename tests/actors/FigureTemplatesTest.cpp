@@ -124,7 +124,8 @@ TEST_F(FigureTemplatesTest, BarrelCarriesItsHiddenPieces) {
         ASSERT_NE(rb, nullptr);
         EXPECT_TRUE(rb->isKinematic());
     }
-    const Color body = b->transform().Find("Body")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color;
+    const Color body =
+        b->transform().Find("Body")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color;
     EXPECT_GT(body.r, 0.5f);
     EXPECT_LT(body.g, 0.3f);
 }
@@ -157,7 +158,8 @@ TEST_F(FigureTemplatesTest, PlayerWearsEveryShopItem) {
 TEST_F(FigureTemplatesTest, MenuModelIsThePlayersFigure) {
     GameObject* m = Make(MenuModelPrefab());
     EXPECT_EQ(m->name, "MenuModel");
-    EXPECT_EQ(m->GetComponent<CharacterPresetSelectionScript>()->AllHats.size(), static_cast<size_t>(ShopListSize("Hats")));
+    EXPECT_EQ(m->GetComponent<CharacterPresetSelectionScript>()->AllHats.size(),
+              static_cast<size_t>(ShopListSize("Hats")));
 }
 
 TEST_F(FigureTemplatesTest, FlyingBoxIsTaggedAndInPieces) {
@@ -195,7 +197,8 @@ TEST_F(FigureTemplatesTest, LayerNamesAreRegistered) {
     EXPECT_EQ(LayerMask::NameToLayer("EnemyHitBox"), GameLayers::EnemyHitBox);
     EXPECT_EQ(LayerMask::NameToLayer("TrapRelease"), GameLayers::TrapRelease);
     EXPECT_EQ(LayerMask::LayerToName(GameLayers::Props), "Props");
-    EXPECT_EQ(LayerMask::GetMask({"Ground", "Water"}), GameLayers::Bit(GameLayers::Ground) | GameLayers::Bit(GameLayers::Water));
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "Water"}),
+              GameLayers::Bit(GameLayers::Ground) | GameLayers::Bit(GameLayers::Water));
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ TEST_F(BehaviourTest, RotaterTurnsEachEntryAboutItsOwnAxes) {
 
 // --- GizmoShow
 
-const Color kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kYellow{1, 0.92156863f, 0.015686275f, 1},
-    kMagenta{1, 0, 1, 1}, kCyan{0, 1, 1, 1}, kBlue{0, 0, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
+const Color kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1},
+    kYellow{1, 0.92156863f, 0.015686275f, 1}, kMagenta{1, 0, 1, 1}, kCyan{0, 1, 1, 1}, kBlue{0, 0, 1, 1},
+    kGrey{0.5f, 0.5f, 0.5f, 1};
 
 struct GizmoCase {
     SpwanGizmoType type;
@@ -190,16 +191,18 @@ TEST_P(GizmoColourTest, TypeSetsBothColoursAndDrawsTheMarker) {
     DebugDraw::SetEnabled(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, GizmoColourTest,
-    ::testing::Values(GizmoCase{SpwanGizmoType::None, kWhite, kWhite}, GizmoCase{SpwanGizmoType::Player, kGreen, kGreen},
-                      GizmoCase{SpwanGizmoType::Enemy, kRed, kRed}, GizmoCase{SpwanGizmoType::Boss, kRed, kYellow},
-                      GizmoCase{SpwanGizmoType::Explosive, kYellow, kYellow},
-                      GizmoCase{SpwanGizmoType::CameraPos, kMagenta, kWhite},
-                      GizmoCase{SpwanGizmoType::MovePoints, kRed, kWhite}, GizmoCase{SpwanGizmoType::Traps, kCyan, kBlue},
-                      GizmoCase{SpwanGizmoType::Civilians, kCyan, kCyan},
-                      GizmoCase{SpwanGizmoType::FlyingBox, kGreen, kGrey},
-                      GizmoCase{SpwanGizmoType::FlyingDrop, kGrey, kGreen}));
+INSTANTIATE_TEST_SUITE_P(Types, GizmoColourTest,
+                         ::testing::Values(GizmoCase{SpwanGizmoType::None, kWhite, kWhite},
+                                           GizmoCase{SpwanGizmoType::Player, kGreen, kGreen},
+                                           GizmoCase{SpwanGizmoType::Enemy, kRed, kRed},
+                                           GizmoCase{SpwanGizmoType::Boss, kRed, kYellow},
+                                           GizmoCase{SpwanGizmoType::Explosive, kYellow, kYellow},
+                                           GizmoCase{SpwanGizmoType::CameraPos, kMagenta, kWhite},
+                                           GizmoCase{SpwanGizmoType::MovePoints, kRed, kWhite},
+                                           GizmoCase{SpwanGizmoType::Traps, kCyan, kBlue},
+                                           GizmoCase{SpwanGizmoType::Civilians, kCyan, kCyan},
+                                           GizmoCase{SpwanGizmoType::FlyingBox, kGreen, kGrey},
+                                           GizmoCase{SpwanGizmoType::FlyingDrop, kGrey, kGreen}));
 
 TEST_F(BehaviourTest, GizmoOutsideTheListKeepsItsColoursAndLongRayReachesFar) {
     DebugDraw::SetEnabled(true);

@@ -7,7 +7,9 @@
 #include "actors/EnemySpawner.h"
 #include "actors/ExtrasSpwaner.h"
 #include "actors/MovePointsHolder.h"
-#include "actors/SpawnedRoute.h"
+#include "actors/civilians/CiviAi.h"
+#include "actors/civilians/TrapAi.h"
+#include "actors/enemies/EnemyAi.h"
 #include "mission/GameManager.h"
 #include "platform/core/Engine.h"
 
@@ -15,14 +17,19 @@ using namespace ls;
 
 namespace {
 
-// A stand-in figure: a root named after its template with four looks, so the spawners' choices show.
+// A stand-in figure: a root named after its template with its behaviour and four looks, so the spawners'
+// choices show.
 Prefab Figure(const std::string& name) {
     return Prefab{name, [name] {
                       GameObject* root = GameObject::Create(name);
+                      if (name == "Enemy" || name == "Boss") root->AddComponent<EnemyAi>();
+                      if (name == "Civilian") root->AddComponent<CiviAi>();
+                      if (name == "Trap") root->AddComponent<TrapAi>();
                       auto* looks = root->AddComponent<CharacterPresetSelectionScript>();
                       for (int i = 0; i < 4; ++i) {
                           CharacterPresetInfo p;
-                          p.ItemsInPreset.emplace_back(GameObject::Create("Look" + std::to_string(i), &root->transform()));
+                          p.ItemsInPreset.emplace_back(
+                              GameObject::Create("Look" + std::to_string(i), &root->transform()));
                           looks->AllPresets.push_back(p);
                       }
                       return root;
@@ -56,10 +63,17 @@ struct SpawnerTest : ::testing::Test {
         }
         return out;
     }
+    // Spawned figures are numbered: Enemy1, Enemy2, ... (the boss is "Boss").
     std::vector<GameObject*> Named(const std::string& name) const {
         std::vector<GameObject*> out;
-        for (GameObject* g : engine.RootObjects())
-            if (g->name == name) out.push_back(g);
+        for (GameObject* g : engine.RootObjects()) {
+            if (g->name == name) {
+                out.push_back(g);
+                continue;
+            }
+            if (g->name.rfind(name, 0) != 0 || g->name.size() == name.size()) continue;
+            if (g->name.substr(name.size()) == std::to_string(out.size() + 1)) out.push_back(g);
+        }
         return out;
     }
     // Gives a spawn point a two-point route.
@@ -101,6 +115,12 @@ TEST_F(SpawnerTest, FivePointsAndABossMakeSixEnemies) {
     ASSERT_EQ(bosses.size(), 1u);
     EXPECT_EQ(bosses[0]->transform().position(), glm::vec3(1, 2, 60));
     EXPECT_EQ(bosses[0]->GetComponent<CharacterPresetSelectionScript>()->PresetInUseIndex, 2);
+    const EnemyAi* boss = bosses[0]->GetComponent<EnemyAi>();
+    EXPECT_TRUE(boss->IsBoss);
+    EXPECT_EQ(boss->BossPresetToUse, 2);
+    for (GameObject* e : spawned) EXPECT_FALSE(e->GetComponent<EnemyAi>()->IsBoss);
+    engine.Step();  // the figures' own set-up keeps those looks
+    EXPECT_EQ(bosses[0]->GetComponent<CharacterPresetSelectionScript>()->PresetInUseIndex, 2);
 }
 
 TEST_F(SpawnerTest, NoPointsAndNoBossCountZero) {
@@ -119,9 +139,10 @@ TEST_F(SpawnerTest, APointWithARouteHandsItToItsFigure) {
     enemies->SpwanEnemiesAndBoss(points, nullptr, 0, "");
     auto spawned = Named("Enemy");
     ASSERT_EQ(spawned.size(), 2u);
-    EXPECT_EQ(spawned[0]->GetComponent<SpawnedRoute>(), nullptr);
-    auto* walk = spawned[1]->GetComponent<SpawnedRoute>();
-    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(spawned[0]->GetComponent<EnemyAi>()->MoveIndex, -1);
+    const EnemyAi* walk = spawned[1]->GetComponent<EnemyAi>();
+    EXPECT_EQ(walk->MoveIndex, 0);
+    EXPECT_TRUE(walk->CanMove);
     ASSERT_EQ(walk->MovePoints.size(), 2u);
     EXPECT_EQ(walk->MovePoints[0].get(), route[0].get());
     EXPECT_EQ(walk->MovePoints[1].get(), route[1].get());
@@ -140,11 +161,15 @@ TEST_F(SpawnerTest, ExtrasSpawnEveryKindAndCountTheTraps) {
     EXPECT_EQ(Named("Barrel").size(), 4u);
     auto trapped = Named("Trap");
     ASSERT_EQ(trapped.size(), 3u);
-    for (GameObject* t : trapped) EXPECT_EQ(t->GetComponent<SpawnedRoute>(), nullptr);
-    auto* walk = Named("Civilian")[0]->GetComponent<SpawnedRoute>();
-    ASSERT_NE(walk, nullptr);
+    const CiviAi* walk = Named("Civilian")[0]->GetComponent<CiviAi>();
+    EXPECT_EQ(walk->MoveIndex, 0);
+    ASSERT_EQ(walk->MovePoints.size(), 2u);
     EXPECT_EQ(walk->MovePoints[1].get(), civiRoute[1].get());
-    EXPECT_EQ(Named("Civilian")[1]->GetComponent<SpawnedRoute>(), nullptr);
+    EXPECT_EQ(Named("Civilian")[1]->GetComponent<CiviAi>()->MoveIndex, -1);
+    gm->SetEnabled(false);  // no start of play: only the figures run
+    engine.StepFor(2.0);
+    for (size_t i = 0; i < trapped.size(); ++i)
+        EXPECT_EQ(trapped[i]->transform().position(), traps[i]->transform().position());
     EXPECT_EQ(extras->TrapsSpwanPoints.size(), 3u);
     EXPECT_EQ(extras->BarrelsSpwanPoints.size(), 4u);
     EXPECT_EQ(Named("Barrel")[2]->transform().position(), barrels[2]->transform().position());

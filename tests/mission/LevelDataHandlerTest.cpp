@@ -45,7 +45,8 @@ TEST_F(LevelActivationTest, ATownMissionLoadsTownAndShowsItsLayout) {
     // The first authored Town mission whose layout is not the first.
     int level = -1;
     for (size_t i = 0; i < missions->AllMissionsSet.size(); ++i)
-        if (missions->AllMissionsSet[i].LevelIs == MissionLevelTypes::Town && missions->AllMissionsSet[i].LevelMissionNumberIs > 0) {
+        if (missions->AllMissionsSet[i].LevelIs == MissionLevelTypes::Town &&
+            missions->AllMissionsSet[i].LevelMissionNumberIs > 0) {
             level = static_cast<int>(i) + 1;
             break;
         }

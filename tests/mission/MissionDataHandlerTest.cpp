@@ -24,11 +24,13 @@ struct MissionChoiceTest : ::testing::Test {
         data = kept->AddComponent<GameDataHandler>();
         missions = kept->AddComponent<MissionDataHandler>();
         for (int i = 0; i < 20; ++i)
-            missions->AllMissionsSet.push_back(
-                {"A" + std::to_string(i), i == 2 ? MissionLevelTypes::Town : MissionLevelTypes::River, i % 7});
+            missions->AllMissionsSet.push_back({"A" + std::to_string(i),
+                                                i == 2 ? MissionLevelTypes::Town : MissionLevelTypes::River,
+                                                i % 7});
         for (int i = 0; i < 5; ++i)
             missions->AllRepatingMissionsSet.push_back(
-                {"R" + std::to_string(i), i == 1 ? MissionLevelTypes::Town : MissionLevelTypes::River, 10 + i});
+                {"R" + std::to_string(i), i == 1 ? MissionLevelTypes::Town : MissionLevelTypes::River,
+                 10 + i});
         engine.RegisterScene(3, "MapRiver", [this] { loadedMap = 3; });
         engine.RegisterScene(4, "MapTown", [this] { loadedMap = 4; });
     }
@@ -59,12 +61,13 @@ TEST_P(LevelChoiceTest, LevelNumberPicksItsMission) {
 }
 
 // Past the authored list the repeating element is L modulo the count, L itself and not L - 1.
-INSTANTIATE_TEST_SUITE_P(Levels, LevelChoiceTest,
-                         ::testing::Values(LevelCase{1, "A0", 0, false, true}, LevelCase{2, "A1", 1, false, false},
-                                           LevelCase{3, "A2", 2, false, false}, LevelCase{20, "A19", 19, false, false},
-                                           LevelCase{21, "R1", 1, true, false}, LevelCase{24, "R4", 4, true, false},
-                                           LevelCase{25, "R0", 0, true, false}, LevelCase{26, "R1", 1, true, false},
-                                           LevelCase{58, "R3", 3, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelChoiceTest,
+    ::testing::Values(LevelCase{1, "A0", 0, false, true}, LevelCase{2, "A1", 1, false, false},
+                      LevelCase{3, "A2", 2, false, false}, LevelCase{20, "A19", 19, false, false},
+                      LevelCase{21, "R1", 1, true, false}, LevelCase{24, "R4", 4, true, false},
+                      LevelCase{25, "R0", 0, true, false}, LevelCase{26, "R1", 1, true, false},
+                      LevelCase{58, "R3", 3, true, false}));
 
 TEST_F(MissionChoiceTest, ALevelBelowOnePlaysTheFirstMission) {
     PlayLevel(0);

@@ -57,7 +57,7 @@ TEST_F(ControllerManagerTest, QuickTapFiresAtTheZoomReachedAndHidesTheScopeNextF
     Release();
     EXPECT_FALSE(cm->WeaponDrawn);
     EXPECT_FALSE(cm->ScopeBaseObject->activeSelf());
-    EXPECT_EQ(LinesContaining("Fire: Weapon0"), 1);
+    EXPECT_EQ(firing->SelectedWeapon->ShotRays().size(), 1u);
     EXPECT_FLOAT_EQ(cm->CurrentCameraFovValue, 60.0f) << "the view widens again from where it got to";
 }
 
@@ -73,7 +73,7 @@ TEST_F(ControllerManagerTest, PressDuringTheHalfSecondAfterAShotDoesNothing) {
     EXPECT_FALSE(cm->WeaponDrawn);
     EXPECT_FALSE(cm->ScopeBaseObject->activeSelf());
     Release();
-    EXPECT_EQ(LinesContaining("Fire: "), 1) << "a release without a raised scope fires nothing";
+    EXPECT_EQ(ShotsFired(), 1) << "a release without a raised scope fires nothing";
     EXPECT_EQ(gm->gameplayState, GameplayState::OnGoing);
 
     Frames(25);  // past 0.5 s after the shot

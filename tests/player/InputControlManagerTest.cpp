@@ -106,7 +106,7 @@ TEST_F(InputControlManagerTest, FireButtonStatesFollowTheKit) {
     EXPECT_TRUE(input->FireButtonUp);
     EXPECT_FALSE(input->FireButtonHold);
     EXPECT_FALSE(cm->WeaponDrawn);
-    EXPECT_EQ(LinesContaining("Fire: "), 1);
+    EXPECT_EQ(ShotsFired(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "player/InputControlManager.h"
 #include "player/PlayerRig.h"
 #include "player/WeaponsCameraRotation.h"
+#include "player/WeaponsScript.h"
 
 // The player rig as the controller scene builds it, with a mission manager whose own start of play is
 // kept out of the way, and the fire button and edges of the touch-input kit at hand.
@@ -63,6 +64,13 @@ struct PlayerRigFixture : ::testing::Test {
         cm->SetHealth(cm->MaxHealth, false);
         cm->StartUpGamePlay();
         engine.Step();
+    }
+    // Shots any weapon of the rig has fired.
+    int ShotsFired() const {
+        size_t n = 0;
+        for (auto& w : firing->AllWeapons)
+            if (w) n += w->ShotRays().size();
+        return static_cast<int>(n);
     }
     static int LinesContaining(const std::string& fragment) {
         int n = 0;

@@ -24,7 +24,10 @@ void Highlight(const Ref<Component>& h, bool on) {
 }  // namespace
 
 void CiviAi::Start() {
-    if (CharacterPresetSelectionScript* looks = characterPresetSelectionScript.get())
+    // A random look the spawner already drew is kept, so the figure does not change clothes on its first
+    // frame.
+    if (CharacterPresetSelectionScript* looks = characterPresetSelectionScript.get();
+        looks && looks->PresetInUseIndex < 0)
         looks->SetRandomPreset();
     for (const Ref<CiviHitBox>& box : myBodyPartsHitBoxs)
         if (CiviHitBox* b = box.get()) b->myCiviAi = this;

@@ -21,12 +21,13 @@ namespace ls {
 
 void EnemyAi::Start() {
     // The spawner sets IsBoss and BossPresetToUse right after creating the boss, so the look is chosen here
-    // rather than when the object wakes.
+    // rather than when the object wakes. A random look the spawner already drew is kept, so the figure does
+    // not change clothes between its first two frames.
     CharacterPresetSelectionScript* looks = characterPresetSelectionScript.get();
     if (IsBoss) {
         Debug::Log("Boss Preset Setting");
         if (looks) looks->SetPreset(BossPresetToUse);
-    } else if (looks) {
+    } else if (looks && looks->PresetInUseIndex < 0) {
         looks->SetRandomPreset();
     }
     for (const Ref<EnemyHitBox>& box : myBodyPartsHitBoxs)

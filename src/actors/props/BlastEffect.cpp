@@ -37,7 +37,8 @@ GameObject* BuildTemplate() {
     auto* fx = root->AddComponent<BlastEffect>();
     fx->Fireball = Ball("Fireball", &root->transform(), {0, 0.6f, 0}, Color{1.0f, 0.55f, 0.1f, 1},
                         Color{1.0f, 0.45f, 0.05f, 1});
-    const glm::vec3 puffs[] = {{0.5f, 0.8f, 0.2f}, {-0.4f, 0.9f, 0.35f}, {0.1f, 1.0f, -0.5f}, {-0.2f, 1.2f, -0.1f}};
+    const glm::vec3 puffs[] = {
+        {0.5f, 0.8f, 0.2f}, {-0.4f, 0.9f, 0.35f}, {0.1f, 1.0f, -0.5f}, {-0.2f, 1.2f, -0.1f}};
     for (size_t i = 0; i < std::size(puffs); ++i)
         fx->Smoke.emplace_back(Ball("Smoke_" + std::to_string(i), &root->transform(), puffs[i],
                                     Color{0.22f, 0.21f, 0.2f, 1}, Color{0, 0, 0, 0}));
@@ -47,7 +48,9 @@ GameObject* BuildTemplate() {
     return root;
 }
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 }  // namespace
 
@@ -59,7 +62,8 @@ const Prefab& BlastEffect::Template() {
 void BlastEffect::OnEnable() {
     age_ = 0.0f;
     smokeStart_.clear();
-    for (const Ref<GameObject>& s : Smoke) smokeStart_.push_back(s ? s->transform().localPosition : glm::vec3(0.0f));
+    for (const Ref<GameObject>& s : Smoke)
+        smokeStart_.push_back(s ? s->transform().localPosition : glm::vec3(0.0f));
     Pose(0.0f);
 }
 

@@ -12,9 +12,9 @@ namespace ls {
 class BlastEffect : public Component {
     LS_COMPONENT(BlastEffect)
 public:
-    float Lifetime = 1.2f;     // seconds of game time; the remover on the object uses the same value
+    float Lifetime = 1.2f;      // seconds of game time; the remover on the object uses the same value
     float FireballSize = 3.0f;  // diameter at its widest
-    float SmokeRise = 1.5f;    // units the smoke climbs over the lifetime
+    float SmokeRise = 1.5f;     // units the smoke climbs over the lifetime
     Ref<GameObject> Fireball;
     std::vector<Ref<GameObject>> Smoke;
 

@@ -70,7 +70,8 @@ void ExplosiveScript::SeparateBrokenParts(const glm::vec3& centre) {
         if (remover) remover->SetEnabled(true);
         if (auto* body = piece->GetComponent<Rigidbody>()) {
             body->SetKinematic(false);
-            body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards, ForceMode::Impulse);
+            body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards,
+                                    ForceMode::Impulse);
         }
     }
 }

@@ -34,7 +34,9 @@ void FlyingBoxScript::SetupFlyingSystems(Ref<GameObject> FlyingBoxPoint, Ref<Gam
     CanMove = true;
 }
 
-void FlyingBoxScript::OnEnable() { StartCoroutine(ColorChanging()); }
+void FlyingBoxScript::OnEnable() {
+    StartCoroutine(ColorChanging());
+}
 
 // After all updates, so the box is where everything else this frame expects it to be.
 void FlyingBoxScript::LateUpdate() {
@@ -104,13 +106,16 @@ void FlyingBoxScript::Burst() {
         Rigidbody* body = ref.get();
         if (!body) continue;
         body->SetKinematic(false);
-        body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards, ForceMode::Impulse);
+        body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards,
+                                ForceMode::Impulse);
         if (auto* col = body->GetComponent<Collider>()) col->SetEnabled(true);
     }
     OneShotSound::Play(AudioSourcePrefab, BurstSoundClip, centre);
 }
 
-void FlyingBoxScript::DelayedTurnOff() { gameObject()->SetActive(false); }
+void FlyingBoxScript::DelayedTurnOff() {
+    gameObject()->SetActive(false);
+}
 
 void FlyingBoxScript::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);

@@ -31,7 +31,7 @@ public:
     float ExplotionRadius = 5.0f;
     float ExplosionForce = 5.0f;
     float ExplosionForceUpwards = 0.25f;
-    Ref<GameObject> ExplotionPoint;  // centre of the burst push
+    Ref<GameObject> ExplotionPoint;               // centre of the burst push
     std::vector<Ref<MeshRenderer>> FlyingBoxMat;  // renderers whose glow blinks
     float ColorChangingOnDelay = 2.5f;
     float ColorChangingOffDelay = 2.5f;

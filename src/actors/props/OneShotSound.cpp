@@ -46,7 +46,8 @@ GameObject* OneShotSound::Play(const Prefab& soundTemplate, std::string_view cli
     // Whatever the template's state, the copy must be hidden while it is set up so the new delay applies.
     go->SetActive(false);
     source->clip = clip;
-    if (auto* remover = go->GetComponent<AutoDisablerOrDestroyer>()) remover->DelayToCheck = clip->length + 0.25f;
+    if (auto* remover = go->GetComponent<AutoDisablerOrDestroyer>())
+        remover->DelayToCheck = clip->length + 0.25f;
     go->SetActive(true);
     return go;
 }

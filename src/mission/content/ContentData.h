@@ -97,9 +97,9 @@ struct ShopItem {
     int buyCase = 0;
     int rewardUnlockValue = 3;
     int levelRewardUnlockNumber = 0;
-    PresetLook look;    // "Characters"
-    HeadwearLook hat;   // "Hats"
-    GunLook gun;        // "Guns"
+    PresetLook look;   // "Characters"
+    HeadwearLook hat;  // "Hats"
+    GunLook gun;       // "Guns"
 };
 
 struct ShopContent {

@@ -68,7 +68,8 @@ void ReadShopList(JsonReader list, std::vector<ShopItem>& out, const char* lookF
         it.sprite = r.Get("sprite").NonEmptyString();
         it.price = r.Get("price").IntIn(0, 1000000);
         const int cases[] = {0, 1, 2, 4};
-        it.buyCase = cases[r.Get("buyCase").OneOf({"CashAndRewardUnlock", "CashAndTry", "RewardUnlock", "NonUnlockable"})];
+        it.buyCase = cases[r.Get("buyCase").OneOf(
+            {"CashAndRewardUnlock", "CashAndTry", "RewardUnlock", "NonUnlockable"})];
         it.rewardUnlockValue = r.IntOr("videos", 3);
         it.levelRewardUnlockNumber = r.IntOr("levelReward", 0);
         const std::string look = lookField;
@@ -202,9 +203,10 @@ LayoutData ReadLayout(JsonReader r, int bossPresets) {
     const int shots = ContentLoader::ShotsToWin(l);
     if (shots > ContentLoader::kMissionBullets - 1)
         r.Fail("needs " + std::to_string(shots) + " shots (" +
-               std::to_string(l.enemies.size() + (l.boss ? 1 : 0)) + " enemies, " + std::to_string(l.traps.size()) +
-               " traps) but a mission has " + std::to_string(ContentLoader::kMissionBullets) +
-               " bullets: keep it to " + std::to_string(ContentLoader::kMissionBullets - 1) + " with one spare");
+               std::to_string(l.enemies.size() + (l.boss ? 1 : 0)) + " enemies, " +
+               std::to_string(l.traps.size()) + " traps) but a mission has " +
+               std::to_string(ContentLoader::kMissionBullets) + " bullets: keep it to " +
+               std::to_string(ContentLoader::kMissionBullets - 1) + " with one spare");
     return l;
 }
 
@@ -226,9 +228,10 @@ int ContentLoader::ShotsToWin(const LayoutData& layout) {
     for (;;) {
         size_t bestBarrel = 0, bestCount = 0;
         for (size_t b = 0; b < layout.barrels.size(); ++b) {
-            const size_t n = static_cast<size_t>(std::count_if(open.begin(), open.end(), [&](const glm::vec3& p) {
-                return glm::distance(p, layout.barrels[b].position) <= kBlastReach;
-            }));
+            const size_t n =
+                static_cast<size_t>(std::count_if(open.begin(), open.end(), [&](const glm::vec3& p) {
+                    return glm::distance(p, layout.barrels[b].position) <= kBlastReach;
+                }));
             if (n > bestCount) bestCount = n, bestBarrel = b;
         }
         if (bestCount < 2) break;
@@ -284,7 +287,8 @@ ShopContent ContentLoader::LoadShop(const std::filesystem::path& root) {
     return s;
 }
 
-MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets) {
+MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::string& relative,
+                               int bossPresets) {
     JsonReader r = OpenContent(root, relative);
     MapData m;
     m.file = DisplayName(relative);
@@ -341,7 +345,8 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
                 }
             for (JsonReader at : pl.Get("at").NonEmptyItems()) {
                 // [x, y, z], [x, y, z, yaw] or [x, y, z, yaw, scale]
-                if (!at.IsArray() || at.Size() < 3 || at.Size() > 5) at.Fail("expected [x, y, z, yaw?, scale?]");
+                if (!at.IsArray() || at.Size() < 3 || at.Size() > 5)
+                    at.Fail("expected [x, y, z, yaw?, scale?]");
                 const glm::vec3 pos{at.At(0).Float(), at.At(1).Float(), at.At(2).Float()};
                 const float yaw = at.Size() > 3 ? at.At(3).Float() : 0.0f;
                 const glm::vec3 scale = baseScale * (at.Size() > 4 ? ReadScale(at.At(4)) : glm::vec3(1.0f));
@@ -382,7 +387,8 @@ MissionLists ContentLoader::LoadMissions(const std::filesystem::path& root, cons
             const MapData& map = d.LevelIs == MissionLevelTypes::Town ? town : river;
             JsonReader layout = e.Get("layout");
             d.LevelMissionNumberIs = layout.Int();
-            if (d.LevelMissionNumberIs < 0 || static_cast<size_t>(d.LevelMissionNumberIs) >= map.layouts.size())
+            if (d.LevelMissionNumberIs < 0 ||
+                static_cast<size_t>(d.LevelMissionNumberIs) >= map.layouts.size())
                 layout.Fail(std::to_string(d.LevelMissionNumberIs) + " is beyond the " +
                             std::to_string(map.layouts.size()) + " layouts of " + map.file);
             e.Done();

@@ -14,7 +14,7 @@ namespace ls {
 //   missions.json     the authored missions and the repeating ones
 class ContentLoader {
 public:
-    static constexpr int kMissionBullets = 7;  // the stored allowance a layout must be won with
+    static constexpr int kMissionBullets = 7;   // the stored allowance a layout must be won with
     static constexpr float kBlastReach = 4.5f;  // barrel to enemy, a little inside the 5 m blast
     static constexpr size_t kMaxMapPieces = 3000;
 
@@ -23,7 +23,8 @@ public:
     static FigureContent LoadFigures(const std::filesystem::path& root);
     static ShopContent LoadShop(const std::filesystem::path& root);
     static MapData LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets);
-    static MissionLists LoadMissions(const std::filesystem::path& root, const MapData& river, const MapData& town);
+    static MissionLists LoadMissions(const std::filesystem::path& root, const MapData& river,
+                                     const MapData& town);
 
     // The fewest shots that win a layout: one per trap, one per enemy, but one barrel for a standing group.
     static int ShotsToWin(const LayoutData& layout);

@@ -71,6 +71,8 @@ void BuildSpawners() {
     xs->TrapsPrefab = TrapPrefab();
 }
 
-void SetTestingMode(bool on, int index) { g_testing = {on, index}; }
+void SetTestingMode(bool on, int index) {
+    g_testing = {on, index};
+}
 
 }  // namespace ls

@@ -11,12 +11,18 @@ namespace {
 
 const char* KindOf(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -62,8 +68,8 @@ JsonReader JsonReader::FromText(const std::string& text, const std::string& disp
         const size_t colon = why.find(": ", why.find("parse error"));
         if (colon != std::string::npos) why = why.substr(colon + 2);
         std::replace(why.begin(), why.end(), '\n', ' ');
-        throw ContentError(displayName + ": not valid JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                           why);
+        throw ContentError(displayName + ": not valid JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0) +
+                           ": " + why);
     }
     const nlohmann::json* root = &doc->root;
     return JsonReader(std::move(doc), root, "");
@@ -174,7 +180,8 @@ int JsonReader::Int() const {
 
 int JsonReader::IntIn(int lo, int hi) const {
     const int v = Int();
-    if (v < lo || v > hi) Fail(std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (v < lo || v > hi)
+        Fail(std::to_string(v) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return v;
 }
 
@@ -206,7 +213,9 @@ Color JsonReader::Colour() const {
     bool ok = shape && s[0] == '#';
     for (size_t i = 1; ok && i < s.size(); ++i) ok = HexDigit(s[i]) >= 0;
     if (!ok) Fail("\"" + s + "\" is not a colour \"#rrggbb\" or \"#rrggbbaa\"");
-    auto byte = [&](size_t at) { return static_cast<float>(HexDigit(s[at]) * 16 + HexDigit(s[at + 1])) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return static_cast<float>(HexDigit(s[at]) * 16 + HexDigit(s[at + 1])) / 255.0f;
+    };
     return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
 }
 

@@ -28,8 +28,8 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
     // --- objects
-    bool Has(const std::string& key) const;               // present and not null
-    JsonReader Get(const std::string& key);               // required
+    bool Has(const std::string& key) const;                  // present and not null
+    JsonReader Get(const std::string& key);                  // required
     std::optional<JsonReader> Find(const std::string& key);  // absent or null: nullopt
     std::vector<std::pair<std::string, JsonReader>> Members();
     void Done() const;  // every field was read
@@ -50,10 +50,10 @@ public:
     int Int() const;
     int IntIn(int lo, int hi) const;
     bool Bool() const;
-    std::string String() const;          // may be empty
+    std::string String() const;  // may be empty
     std::string NonEmptyString() const;
-    glm::vec3 Vec3() const;              // [x, y, z]
-    Color Colour() const;                // "#rrggbb" or "#rrggbbaa"
+    glm::vec3 Vec3() const;  // [x, y, z]
+    Color Colour() const;    // "#rrggbb" or "#rrggbbaa"
     // The index of the string in `names`; fails listing them.
     int OneOf(std::initializer_list<const char*> names) const;
 

@@ -45,6 +45,34 @@ bool SegmentUnitSphere(const glm::vec3& a, const glm::vec3& b, float& t) {
     return true;
 }
 
+// Closest distance between segments p0-p1 and q0-q1.
+float SegmentDistance(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& q0, const glm::vec3& q1) {
+    const glm::vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    if (a < 1e-12f && e < 1e-12f) return glm::length(r);
+    if (a < 1e-12f) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e < 1e-12f) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2), denom = a * e - b * b;
+            s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return glm::length((p0 + d1 * s) - (q0 + d2 * t));
+}
+
 std::string Fmt(const glm::vec3& v) {
     std::ostringstream s;
     s.precision(3);
@@ -68,21 +96,84 @@ MapPiece Block(const glm::vec3& feet, float yaw, const glm::vec3& size) {
 
 }  // namespace
 
-glm::vec3 LayoutSight::Torso(const glm::vec3& feet, float scale) { return feet + glm::vec3(0, 1.2f * scale, 0); }
+glm::vec3 LayoutSight::Torso(const glm::vec3& feet, float scale) {
+    return feet + glm::vec3(0, 1.2f * scale, 0);
+}
 
 glm::vec3 LayoutSight::Lock(const LayoutPoint& trap) {
     return trap.position + Quat::Euler(0, trap.yaw, 0) * glm::vec3(0, 1.0f, 0.66f);
 }
 
+LayoutSight::Shape LayoutSight::ShapeOf(const MapPiece& p) {
+    Shape s;
+    if (!p.collider) return s;
+    const glm::vec3 half = p.size * 0.5f;
+    switch (p.shape) {
+        case PrimitiveType::Sphere: {
+            const float hi = std::max({half.x, half.y, half.z}), lo = std::min({half.x, half.y, half.z});
+            if (hi - lo <= 0.1f * hi) {
+                s.kind = Shape::Kind::Sphere;
+                s.radius = hi;
+                return s;
+            }
+            s.kind = Shape::Kind::Capsule;
+            s.axis = half.x >= half.y && half.x >= half.z ? 0 : (half.y >= half.z ? 1 : 2);
+            s.radius = std::max(half[(s.axis + 1) % 3], half[(s.axis + 2) % 3]);
+            s.halfCore = std::max(half[s.axis] - s.radius, 0.0f);
+            return s;
+        }
+        case PrimitiveType::Capsule:
+            s.kind = Shape::Kind::Capsule;
+            s.axis = 1;
+            s.radius = std::max(half.x, half.z);
+            s.halfCore = std::max(half.y - s.radius, 0.0f);
+            return s;
+        case PrimitiveType::Plane:
+            s.kind = Shape::Kind::Box;
+            s.half = {half.x, 0.005f, half.z};
+            return s;
+        default:
+            s.kind = Shape::Kind::Box;
+            s.half = half;
+            return s;
+    }
+}
+
 bool LayoutSight::Hits(const MapPiece& piece, const glm::vec3& a, const glm::vec3& b, float* t) {
-    if (!piece.collider) return false;
-    const glm::quat inv = glm::inverse(piece.rotation);
-    glm::vec3 half = piece.size * 0.5f;
-    if (piece.shape == PrimitiveType::Plane) half.y = 0.005f;
-    const glm::vec3 la = (inv * (a - piece.position)) / half;
-    const glm::vec3 lb = (inv * (b - piece.position)) / half;
+    const Shape s = ShapeOf(piece);
     float hit = 0.0f;
-    const bool ok = piece.shape == PrimitiveType::Sphere ? SegmentUnitSphere(la, lb, hit) : SegmentUnitBox(la, lb, hit);
+    bool ok = false;
+    switch (s.kind) {
+        case Shape::Kind::None:
+            return false;
+        case Shape::Kind::Box: {
+            const glm::quat inv = glm::inverse(piece.rotation);
+            ok = SegmentUnitBox((inv * (a - piece.position)) / s.half, (inv * (b - piece.position)) / s.half,
+                                hit);
+            break;
+        }
+        case Shape::Kind::Sphere:
+            ok = SegmentUnitSphere((a - piece.position) / s.radius, (b - piece.position) / s.radius, hit);
+            break;
+        case Shape::Kind::Capsule: {
+            glm::vec3 axis(0.0f);
+            axis[s.axis] = 1.0f;
+            const glm::vec3 core = piece.rotation * axis * s.halfCore;
+            ok = SegmentDistance(a, b, piece.position - core, piece.position + core) <= s.radius;
+            // Entry point: march to the first sample inside, good enough for ordering blockers.
+            if (ok) {
+                for (int i = 0; i <= 64; ++i) {
+                    const float u = static_cast<float>(i) / 64.0f;
+                    const glm::vec3 p = a + (b - a) * u;
+                    if (SegmentDistance(p, p, piece.position - core, piece.position + core) <= s.radius) {
+                        hit = u;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+    }
     if (ok && t) *t = hit;
     return ok;
 }
@@ -103,24 +194,30 @@ std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData
 
     std::vector<Obstacle> figures;
     for (size_t i = 0; i < l.enemies.size(); ++i)
-        figures.push_back({"enemy " + std::to_string(i), Block(l.enemies[i].at.position, l.enemies[i].at.yaw, {0.7f, 1.8f, 0.4f})});
+        figures.push_back({"enemy " + std::to_string(i),
+                           Block(l.enemies[i].at.position, l.enemies[i].at.yaw, {0.7f, 1.8f, 0.4f})});
     if (l.boss)
-        figures.push_back({"the boss", Block(l.boss->at.at.position, l.boss->at.at.yaw, glm::vec3(0.7f, 1.8f, 0.4f) * bossScale)});
+        figures.push_back({"the boss", Block(l.boss->at.at.position, l.boss->at.at.yaw,
+                                             glm::vec3(0.7f, 1.8f, 0.4f) * bossScale)});
     for (size_t i = 0; i < l.civilians.size(); ++i)
-        figures.push_back({"civilian " + std::to_string(i), Block(l.civilians[i].at.position, l.civilians[i].at.yaw, {0.7f, 1.8f, 0.4f})});
+        figures.push_back({"civilian " + std::to_string(i),
+                           Block(l.civilians[i].at.position, l.civilians[i].at.yaw, {0.7f, 1.8f, 0.4f})});
     for (size_t i = 0; i < l.barrels.size(); ++i)
-        figures.push_back({"barrel " + std::to_string(i), Block(l.barrels[i].position, 0, {0.6f, 0.9f, 0.6f})});
+        figures.push_back(
+            {"barrel " + std::to_string(i), Block(l.barrels[i].position, 0, {0.6f, 0.9f, 0.6f})});
     for (size_t i = 0; i < l.traps.size(); ++i)
-        figures.push_back({"trap " + std::to_string(i), Block(l.traps[i].position, l.traps[i].yaw, {1.3f, 2.2f, 1.3f})});
+        figures.push_back(
+            {"trap " + std::to_string(i), Block(l.traps[i].position, l.traps[i].yaw, {1.3f, 2.2f, 1.3f})});
 
     // Sight from the eye to a target point, stopping short so the target's own block does not count.
-    auto sight = [&](const std::string& who, const glm::vec3& target, const std::string& self, bool withFigures) {
+    auto sight = [&](const std::string& who, const glm::vec3& target, const std::string& self,
+                     bool withFigures) {
         const glm::vec3 dir = target - eye;
         const float len = glm::length(dir);
         const glm::vec3 end = eye + dir * ((len - 0.3f) / len);
         if (const MapPiece* p = FirstBlocker(map, eye, end)) {
-            faults.push_back(who + " at " + Fmt(target) + " is hidden by " + (p->group.empty() ? "" : p->group + "/") +
-                             p->name);
+            faults.push_back(who + " at " + Fmt(target) + " is hidden by " +
+                             (p->group.empty() ? "" : p->group + "/") + p->name);
             return;
         }
         if (!withFigures) return;
@@ -141,9 +238,10 @@ std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData
             }
         if (!support) faults.push_back(who + " at " + Fmt(feet) + " has nothing to stand on");
         if (height > 0.0f)
-            if (const MapPiece* p = FirstBlocker(map, feet + glm::vec3(0, 0.35f, 0), feet + glm::vec3(0, height, 0)))
-                faults.push_back(who + " at " + Fmt(feet) + " stands inside " + (p->group.empty() ? "" : p->group + "/") +
-                                 p->name);
+            if (const MapPiece* p =
+                    FirstBlocker(map, feet + glm::vec3(0, 0.35f, 0), feet + glm::vec3(0, height, 0)))
+                faults.push_back(who + " at " + Fmt(feet) + " stands inside " +
+                                 (p->group.empty() ? "" : p->group + "/") + p->name);
     };
     auto route = [&](const std::string& who, const ActorPoint& a, float scale) {
         for (const std::string& step : a.route) {
@@ -171,7 +269,8 @@ std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData
         for (const std::string& step : l.civilians[i].route)
             if (const NamedPoint* p = l.FindPoint(step)) stands("point " + step, p->at.position, 1.8f);
     }
-    for (size_t i = 0; i < l.barrels.size(); ++i) stands("barrel " + std::to_string(i), l.barrels[i].position, 0.9f);
+    for (size_t i = 0; i < l.barrels.size(); ++i)
+        stands("barrel " + std::to_string(i), l.barrels[i].position, 0.9f);
     for (size_t i = 0; i < l.traps.size(); ++i) {
         const std::string who = "trap " + std::to_string(i);
         const LayoutPoint& trap = l.traps[i];

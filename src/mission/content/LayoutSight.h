@@ -15,11 +15,25 @@ public:
     static constexpr float kEyeHeight = 1.6f;  // the player's eye above the post
 
     // Where a shot from the post starts.
-    static glm::vec3 Eye(const LayoutData& layout) { return layout.player.position + glm::vec3(0, kEyeHeight, 0); }
+    static glm::vec3 Eye(const LayoutData& layout) {
+        return layout.player.position + glm::vec3(0, kEyeHeight, 0);
+    }
     // The torso centre of a figure standing at `feet` (bosses are bigger).
     static glm::vec3 Torso(const glm::vec3& feet, float scale = 1.0f);
     // The world position of a trap's lock number 0.
     static glm::vec3 Lock(const LayoutPoint& trap);
+
+    // The collider a map piece gets, as the physics world sees it: boxes for boxes, cylinders and planes; a
+    // sphere for a round sphere; a capsule along the longest axis for a stretched sphere (a sphere collider
+    // would take the largest axis as its radius) and for capsules.
+    struct Shape {
+        enum class Kind { None, Box, Sphere, Capsule } kind = Kind::None;
+        glm::vec3 half{0.0f};   // box half extents, in the piece's axes
+        float radius = 0.0f;    // sphere and capsule
+        float halfCore = 0.0f;  // capsule: half the length of its core segment
+        int axis = 1;           // capsule: 0 = x, 1 = y, 2 = z of the piece
+    };
+    static Shape ShapeOf(const MapPiece& piece);
 
     // True when the segment a-b passes through the piece's collider.
     static bool Hits(const MapPiece& piece, const glm::vec3& a, const glm::vec3& b, float* t = nullptr);

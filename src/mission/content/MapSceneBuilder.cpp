@@ -1,12 +1,15 @@
 #include "mission/content/MapSceneBuilder.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "actors/GizmoShow.h"
 #include "actors/MovePointsHolder.h"
 #include "mission/LevelDataHandler.h"
 #include "mission/LevelDataSet.h"
+#include "mission/content/LayoutSight.h"
 #include "platform/physics/Collider.h"
 #include "platform/video/Camera.h"
 
@@ -16,29 +19,41 @@ namespace {
 
 struct ColourKey {
     float r, g, b, a;
-    bool operator<(const ColourKey& o) const {
-        return std::tie(r, g, b, a) < std::tie(o.r, o.g, o.b, o.a);
-    }
+    bool operator<(const ColourKey& o) const { return std::tie(r, g, b, a) < std::tie(o.r, o.g, o.b, o.a); }
 };
 
+// The collider matches LayoutSight::ShapeOf, so the geometry checks and the physics world agree.
 void AddCollider(GameObject* go, const MapPiece& p) {
+    const LayoutSight::Shape s = LayoutSight::ShapeOf(p);
     Collider* c = nullptr;
-    switch (p.shape) {
-        case PrimitiveType::Sphere: c = go->AddComponent<SphereCollider>(); break;
-        case PrimitiveType::Capsule: {
+    switch (s.kind) {
+        case LayoutSight::Shape::Kind::None:
+            return;
+        case LayoutSight::Shape::Kind::Sphere:
+            c = go->AddComponent<SphereCollider>();
+            break;  // 0.5 of the largest axis
+        case LayoutSight::Shape::Kind::Capsule: {
             auto* cap = go->AddComponent<CapsuleCollider>();
-            cap->height = 2.0f;  // the capsule mesh is 2 tall before scaling
+            cap->direction = s.axis;
+            // In the piece's unit space: the mesh is 1 across (2 tall for a capsule mesh).
+            cap->height = p.shape == PrimitiveType::Capsule ? 2.0f : 1.0f;
+            cap->radius = 0.5f;
             c = cap;
             break;
         }
-        case PrimitiveType::Cylinder: c = go->AddComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {1, 2, 1}; break;
-        case PrimitiveType::Plane: c = go->AddComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = {10, 0.01f, 10}; break;
-        default: c = go->AddComponent<BoxCollider>(); break;
+        case LayoutSight::Shape::Kind::Box: {
+            auto* box = go->AddComponent<BoxCollider>();
+            if (p.shape == PrimitiveType::Cylinder) box->size = {1, 2, 1};
+            if (p.shape == PrimitiveType::Plane) box->size = {10, 0.01f, 10};
+            c = box;
+            break;
+        }
     }
     c->isTrigger = p.trigger;
 }
 
-GameObject* MakePoint(const std::string& name, Transform* parent, const LayoutPoint& at, SpwanGizmoType type) {
+GameObject* MakePoint(const std::string& name, Transform* parent, const LayoutPoint& at,
+                      SpwanGizmoType type) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform().SetPosition(at.position);
     go->transform().SetRotation(Quat::Euler(0, at.yaw, 0));
@@ -66,22 +81,28 @@ void BuildLayout(const LayoutData& l, size_t index, Transform* parent, LevelData
     set->PlayerStartPosition = MakePoint("PlayerStart", t, l.player, SpwanGizmoType::Player);
     for (size_t i = 0; i < l.enemies.size(); ++i)
         set->EnemySpwanPoints.emplace_back(
-            withRoute(MakePoint("Enemy_" + std::to_string(i), t, l.enemies[i].at, SpwanGizmoType::Enemy), l.enemies[i]));
+            withRoute(MakePoint("Enemy_" + std::to_string(i), t, l.enemies[i].at, SpwanGizmoType::Enemy),
+                      l.enemies[i]));
     if (l.boss) {
-        set->BossSpwanPoints = withRoute(MakePoint("Boss", t, l.boss->at.at, SpwanGizmoType::Boss), l.boss->at);
+        set->BossSpwanPoints =
+            withRoute(MakePoint("Boss", t, l.boss->at.at, SpwanGizmoType::Boss), l.boss->at);
         set->BossPresetToUse = l.boss->preset;
         set->BossSpirte = l.boss->sprite;
     }
     for (size_t i = 0; i < l.civilians.size(); ++i)
         set->CivilianSpwanPoints.emplace_back(withRoute(
-            MakePoint("Civilian_" + std::to_string(i), t, l.civilians[i].at, SpwanGizmoType::Civilians), l.civilians[i]));
+            MakePoint("Civilian_" + std::to_string(i), t, l.civilians[i].at, SpwanGizmoType::Civilians),
+            l.civilians[i]));
     for (size_t i = 0; i < l.barrels.size(); ++i)
         set->BarrelSpwanPoints.emplace_back(
             MakePoint("Barrel_" + std::to_string(i), t, l.barrels[i], SpwanGizmoType::Explosive));
     for (size_t i = 0; i < l.traps.size(); ++i)
-        set->TrapSpwanPoints.emplace_back(MakePoint("Trap_" + std::to_string(i), t, l.traps[i], SpwanGizmoType::Traps));
-    if (l.flyingBox) set->FlyingBoxPoint = MakePoint("FlyingBoxPoint", t, *l.flyingBox, SpwanGizmoType::FlyingBox);
-    if (l.flyingDrop) set->FlyingDropPoint = MakePoint("FlyingDropPoint", t, *l.flyingDrop, SpwanGizmoType::FlyingDrop);
+        set->TrapSpwanPoints.emplace_back(
+            MakePoint("Trap_" + std::to_string(i), t, l.traps[i], SpwanGizmoType::Traps));
+    if (l.flyingBox)
+        set->FlyingBoxPoint = MakePoint("FlyingBoxPoint", t, *l.flyingBox, SpwanGizmoType::FlyingBox);
+    if (l.flyingDrop)
+        set->FlyingDropPoint = MakePoint("FlyingDropPoint", t, *l.flyingDrop, SpwanGizmoType::FlyingDrop);
 
     root->SetActive(false);
     handler->MissionDatas.emplace_back(set);
@@ -138,7 +159,8 @@ LevelDataHandler* MapSceneBuilder::Build(const MapData& map, const Testing& test
     handler->myLevelArea = area;
     handler->IsTestingMode = testing.on;
     handler->TestingIndex = testing.index;
-    for (size_t i = 0; i < map.layouts.size(); ++i) BuildLayout(map.layouts[i], i, &layouts->transform(), handler);
+    for (size_t i = 0; i < map.layouts.size(); ++i)
+        BuildLayout(map.layouts[i], i, &layouts->transform(), handler);
     return handler;
 }
 

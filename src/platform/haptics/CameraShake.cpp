@@ -25,7 +25,9 @@ void CameraShake::Request(float amplitudeDegrees, float seconds) {
     seconds_ = seconds;
 }
 
-bool CameraShake::Active() const { return Remaining(Engine::Get().unscaledTime()) > 0; }
+bool CameraShake::Active() const {
+    return Remaining(Engine::Get().unscaledTime()) > 0;
+}
 
 glm::vec2 CameraShake::Offset() const {
     const double now = Engine::Get().unscaledTime();

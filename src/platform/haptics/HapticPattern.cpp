@@ -17,11 +17,16 @@ const HapticPattern& PatternFor(HapticType type) {
     static const HapticPattern kFailure{
         {{0.9f, 0.4f, 90, 60}, {0.9f, 0.4f, 90, 60}, {1.0f, 0.5f, 160, 0}}, 0.7f, 0.45f};
     switch (type) {
-        case HapticType::MediumImpact: return kMedium;
-        case HapticType::HeavyImpact: return kHeavy;
-        case HapticType::RigidImpact: return kRigid;
-        case HapticType::Success: return kSuccess;
-        case HapticType::Failure: return kFailure;
+        case HapticType::MediumImpact:
+            return kMedium;
+        case HapticType::HeavyImpact:
+            return kHeavy;
+        case HapticType::RigidImpact:
+            return kRigid;
+        case HapticType::Success:
+            return kSuccess;
+        case HapticType::Failure:
+            return kFailure;
     }
     return kMedium;
 }

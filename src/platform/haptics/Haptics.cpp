@@ -7,11 +7,16 @@ namespace ls {
 
 const char* HapticTypeName(HapticType t) {
     switch (t) {
-        case HapticType::MediumImpact: return "MediumImpact";
-        case HapticType::HeavyImpact: return "HeavyImpact";
-        case HapticType::RigidImpact: return "RigidImpact";
-        case HapticType::Success: return "Success";
-        case HapticType::Failure: return "Failure";
+        case HapticType::MediumImpact:
+            return "MediumImpact";
+        case HapticType::HeavyImpact:
+            return "HeavyImpact";
+        case HapticType::RigidImpact:
+            return "RigidImpact";
+        case HapticType::Success:
+            return "Success";
+        case HapticType::Failure:
+            return "Failure";
     }
     return "?";
 }
@@ -25,8 +30,12 @@ Haptics& Haptics::Get() {
     return *e.AddModule(std::make_unique<Haptics>());
 }
 
-void Haptics::SetHapticsActive(bool active) { Get().active_ = active; }
-bool Haptics::HapticsActive() { return Get().active_; }
+void Haptics::SetHapticsActive(bool active) {
+    Get().active_ = active;
+}
+bool Haptics::HapticsActive() {
+    return Get().active_;
+}
 
 void Haptics::Haptic(HapticType type) {
     Haptics& h = Get();
@@ -37,6 +46,8 @@ void Haptics::SetBackend(std::unique_ptr<HapticsBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullHapticsBackend>();
 }
 
-void Haptics::OnFrameEnd() { backend_->Update(Time::unscaledDeltaTime()); }
+void Haptics::OnFrameEnd() {
+    backend_->Update(Time::unscaledDeltaTime());
+}
 
 }  // namespace ls

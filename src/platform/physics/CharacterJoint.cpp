@@ -3,7 +3,9 @@
 
 namespace ls {
 
-void CharacterJoint::OnEnable() { PhysicsWorld::Get().Add(this); }
+void CharacterJoint::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
 
 void CharacterJoint::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(this);

@@ -14,7 +14,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-glm::vec3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
+glm::vec3 Collider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 void Collider::MarkDirty() {
     dirty_ = true;
@@ -22,7 +24,9 @@ void Collider::MarkDirty() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->ShapeChanged(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Add(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(this);

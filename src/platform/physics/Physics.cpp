@@ -51,9 +51,13 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
-GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 glm::vec3 Physics::gravity{0.0f, -9.81f, 0.0f};
 bool Physics::autoSyncTransforms = false;
@@ -64,8 +68,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return w && w->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, int layerMask) {
     PhysicsWorld* w = PhysicsWorld::Find();
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }

@@ -13,7 +13,7 @@ class Transform;
 
 // 32 layers; masks are bit sets of layers.
 struct LayerMask {
-    static int NameToLayer(std::string_view name);      // -1 when unknown
+    static int NameToLayer(std::string_view name);  // -1 when unknown
     static std::string LayerToName(int layer);
     static int GetMask(std::initializer_list<std::string_view> names);
     static void SetLayerName(int layer, std::string name);  // content names its layers at start-up
@@ -34,13 +34,18 @@ struct RaycastHit {
 struct Physics {
     static glm::vec3 gravity;
     // The nearest collider along the ray within maxDistance whose layer is in the mask.
-    // Trigger colliders are hit too, as engines do by default.
+    // Trigger colliders are hit too: this engine's default, as in common engines. A collider the ray
+    // starts inside is not hit. The direction need not be of unit length; distances are in world units.
+    // A zero or non-finite direction or origin, or a range that is not above 0, gives no hit; an
+    // infinite range means unbounded.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = 1e6f, int layerMask = LayerMask::DefaultRaycastLayers);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = 1e6f, int layerMask = LayerMask::DefaultRaycastLayers);
-    // Every collider touching the sphere, triggers included.
+                                              float maxDistance = 1e6f,
+                                              int layerMask = LayerMask::DefaultRaycastLayers);
+    // Every collider touching the sphere (on the true shape, not its bounds), triggers included, each
+    // once, nearest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                                 int layerMask = LayerMask::Everything);
     // Compares every watched transform with what the world last saw, now. Queries otherwise re-check
@@ -50,7 +55,7 @@ struct Physics {
     static bool autoSyncTransforms;
 };
 
-// What OnCollisionEnter receives.
+// What OnCollisionEnter receives. The world does not send collision or trigger callbacks yet.
 struct Collision {
     Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // the other body, if any

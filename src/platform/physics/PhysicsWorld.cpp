@@ -16,12 +16,22 @@ namespace ls {
 
 namespace {
 
-btVector3 B(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 G(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion B(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-glm::quat G(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 B(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 G(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion B(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat G(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 glm::quat SafeNormalize(const glm::quat& q) {
     const float len2 = glm::dot(q, q);
@@ -42,7 +52,9 @@ constexpr float kMinBulletSize = 1e-4f;
 // Rays given as unbounded get this length.
 constexpr float kUnboundedRay = 1e7f;
 
-float Damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f); }
+float Damping(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f);
+}
 
 bool InMask(const GameObject* go, int mask) {
     const int layer = go->layer;
@@ -80,12 +92,16 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 shapeHalf{-1.0f};
     uint8_t shapeAxis = 255;
-    std::unique_ptr<btCollisionObject> obj;  // own object (static or trigger)
+    std::unique_ptr<btCollisionObject> obj;              // own object (static or trigger)
     btTransform offset = btTransform::getIdentity();     // pose in its body's transform frame
     btTransform bodyLocal = btTransform::getIdentity();  // pose in the Bullet body's frame
     int childIndex = -1;
     WorldShape world;  // what queries test
+    ColliderRec* nextAtNode = nullptr;
     bool queued = false;
+    bool resolveQueued = false;  // its owner body is to be looked up again
+    bool paramsHot = false;      // fields read before every query while it is new or changing
+    uint16_t paramsQuiet = 0;
 };
 
 struct BodyRec {
@@ -98,25 +114,29 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderRec*> solid;
+    std::vector<ColliderRec*> solid;     // in its shape
+    std::vector<ColliderRec*> triggers;  // its own, outside the shape
     std::vector<JointRec*> joints;
+    BodyRec* nextAtNode = nullptr;
     btTransform offset = btTransform::getIdentity();  // Bullet body pose = transform frame * offset
     bool kinematic = false;
     float mass = 1.0f, drag = 0.0f, angularDrag = 0.05f;
     bool useGravity = true;
     bool inWorld = false;
     bool shapeDirty = true;
-    bool placed = false;    // has had a pose from its transform
+    bool placed = false;  // has had a pose from its transform
     bool queued = false;
     bool teleport = false;  // its own transform was written: move the simulated body there
     bool relative = false;  // a collider below it moved relative to it
     bool writeBack = false;
-    bool awake = false;     // kinematic, in the awake list
+    bool awake = false;  // kinematic, in the awake list
     bool movedThisStep = false;
+    bool isNew = true;  // colliders below it are still to be handed to it
 };
 
 struct JointRec {
     CharacterJoint* j = nullptr;
+    GameObject* go = nullptr;
     size_t index = 0;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
@@ -125,6 +145,7 @@ struct JointRec {
     float swing = 0.0f, twist = 0.0f;
     Rigidbody* own = nullptr;        // the body on the joint's object, as last resolved
     Rigidbody* connected = nullptr;  // the connected body, as last resolved
+    bool evalQueued = false;
 };
 
 struct PhysicsWorld::Impl {
@@ -144,28 +165,46 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> dynamicBodies;  // in transform order, parents first
     std::vector<BodyRec*> awakeKinematic;
     TransformTree tree;
-    struct Resident {
-        BodyRec* body;
-        ColliderRec* collider;
-    };
-    std::vector<int> attachStart;
-    std::vector<Resident> attach;
+    // What sits on each watched transform.
+    std::vector<BodyRec*> nodeBodies;
+    std::vector<ColliderRec*> nodeColliders;
+    // Membership work for the next sync.
+    std::vector<ColliderRec*> toResolve;
+    std::vector<BodyRec*> newBodies;
+    std::vector<JointRec*> toEvaluate;
     std::vector<ColliderRec*> dirtyColliders;
+    std::vector<ColliderRec*> paramsHot;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes Bullet may still point at
     bool treeDirty = false;
-    bool structureDirty = false;
     bool fullPending = true;
     uint64_t nextSerial = 1;
     glm::vec3 gravity{0.0f};
     size_t proxiesAdded = 0;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;
 
     // --- sync
-    void Sync(bool full);
+    void Sync(bool full, bool params);
     void SyncForQuery();
     void RebuildTree();
-    void Structure();
+    bool Check(bool full);
+    void Reanchor(int node);
+    bool PendingWork() const;
+    void ResolvePending();
+    BodyRec* OwnerOf(const ColliderRec* r) const;
+    void QueueResolve(ColliderRec* r);
+    void QueueJoint(JointRec* j);
+    void QueueJointsOf(const BodyRec* b);
+    void EvaluatePendingJoints();
+    void GrowNodeLists();
+    void Link(ColliderRec* r);
+    void Link(BodyRec* b);
+    void Unlink(ColliderRec* r);
+    void Unlink(BodyRec* b);
     void CheckParams();
+    void CheckHotParams(bool countQuiet);
+    void MakeParamsHot(ColliderRec* r);
+    void PruneHotParams();
     bool ReadParams(ColliderRec* r);
     void ReadBodyParams(BodyRec* b, bool force);
     void ProcessChanges(bool fromWriteBack);
@@ -193,11 +232,10 @@ struct PhysicsWorld::Impl {
     void SortDynamic();
 
     // --- joints
-    void EvaluateJoint(JointRec* j);
+    bool EvaluateJoint(JointRec* j);
     void DestroyConstraint(JointRec* j);
     void SuspendJoints(BodyRec* b);
     void ResumeJoints(BodyRec* b);
-    void EvaluateAllJoints();
 
     // --- step
     void Step(float dt);
@@ -213,8 +251,11 @@ PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // Pairs for moved shapes are found once in the step, not on every move.
+    broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     // Static shapes get their bounds updated when we move them, not every step.
     world->setForceUpdateAllAabbs(false);
     gravity = Physics::gravity;
@@ -239,7 +280,7 @@ PhysicsWorld::Impl::~Impl() {
 // ============================================================================ shapes
 
 WorldShape PhysicsWorld::Impl::ComputeShape(const ColliderRec* r) const {
-    const TransformTree::Node& n = tree.node(r->node);
+    const TransformTree::Pose& n = tree.pose(r->node);
     WorldShape ws;
     ws.kind = r->kind;
     ws.pos = tree.TransformPoint(r->node, r->center);
@@ -306,7 +347,7 @@ bool PhysicsWorld::Impl::EnsureShape(ColliderRec* r, const WorldShape& ws) {
 }
 
 btTransform PhysicsWorld::Impl::NodeFrame(const BodyRec* b) const {
-    const TransformTree::Node& n = tree.node(b->node);
+    const TransformTree::Pose& n = tree.pose(b->node);
     return btTransform(B(SafeNormalize(n.rot)), B(n.pos));
 }
 
@@ -320,6 +361,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec* r) {
         case ColliderRec::Mode::Trigger:
             world->removeCollisionObject(r->obj.get());
             r->obj.reset();
+            if (r->body) std::erase(r->body->triggers, r);
             break;
         case ColliderRec::Mode::InBody:
             if (r->body) {
@@ -347,6 +389,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* r, ColliderRec::Mode mode, BodyRec*
         QueueBody(owner);
         return;
     }
+    if (mode == ColliderRec::Mode::Trigger && owner) owner->triggers.push_back(r);
     r->obj = std::make_unique<btCollisionObject>();
     r->obj->setCollisionShape(r->shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -377,7 +420,8 @@ void PhysicsWorld::Impl::RefreshOwn(ColliderRec* r) {
 
 btVector3 PhysicsWorld::Impl::Inertia(BodyRec* b) const {
     btVector3 inertia(0, 0, 0);
-    if (!b->kinematic && !b->solid.empty()) b->body->getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+    if (!b->kinematic && !b->solid.empty())
+        b->body->getCollisionShape()->calculateLocalInertia(b->mass, inertia);
     return inertia;
 }
 
@@ -486,7 +530,9 @@ void PhysicsWorld::Impl::RebuildBodyShape(BodyRec* b) {
     ApplyMass(b);
     const btTransform newPose = frame * newOffset;
     body->setCenterOfMassTransform(newPose);
-    if (b->kinematic && b->placed) body->setInterpolationWorldTransform(oldPose);  // keep its motion
+    // A kinematic body keeps the motion it had since the last step.
+    if (b->kinematic && b->placed)
+        body->setInterpolationWorldTransform(oldPose * b->offset.inverse() * newOffset);
     // Joint frames are relative to the Bullet body; keep them where they were in the world.
     if (!NearlySame(oldPose, newPose)) {
         const btTransform change = newPose.inverse() * oldPose;
@@ -573,26 +619,104 @@ void PhysicsWorld::Impl::QueueBody(BodyRec* b) {
     dirtyBodies.push_back(b);
 }
 
+void PhysicsWorld::Impl::GrowNodeLists() {
+    if (nodeBodies.size() < tree.size()) {
+        nodeBodies.resize(tree.size(), nullptr);
+        nodeColliders.resize(tree.size(), nullptr);
+    }
+}
+
+void PhysicsWorld::Impl::Link(ColliderRec* r) {
+    ColliderRec*& head = nodeColliders[static_cast<size_t>(r->node)];
+    r->nextAtNode = head;
+    head = r;
+}
+
+void PhysicsWorld::Impl::Link(BodyRec* b) {
+    BodyRec*& head = nodeBodies[static_cast<size_t>(b->node)];
+    b->nextAtNode = head;
+    head = b;
+}
+
+void PhysicsWorld::Impl::Unlink(ColliderRec* r) {
+    ColliderRec** link = &nodeColliders[static_cast<size_t>(r->node)];
+    while (*link && *link != r) link = &(*link)->nextAtNode;
+    if (*link) *link = r->nextAtNode;
+    r->nextAtNode = nullptr;
+}
+
+void PhysicsWorld::Impl::Unlink(BodyRec* b) {
+    BodyRec** link = &nodeBodies[static_cast<size_t>(b->node)];
+    while (*link && *link != b) link = &(*link)->nextAtNode;
+    if (*link) *link = b->nextAtNode;
+    b->nextAtNode = nullptr;
+}
+
+// Renumbers the watched transforms after a change of parent (or when released ones leave too many
+// gaps); who belongs to which body may have changed with it.
 void PhysicsWorld::Impl::RebuildTree() {
-    std::vector<Transform*> anchors;
-    anchors.reserve(colliders.size() + bodies.size());
-    for (auto& b : bodies) anchors.push_back(b->t);
-    for (auto& r : colliders) anchors.push_back(r->t);
-    tree.Rebuild(anchors);
-    for (auto& b : bodies) b->node = tree.Find(b->t);
-    for (auto& r : colliders) r->node = tree.Find(r->t);
-    // What sits on each transform: bodies first, so a body is placed before its colliders are read.
-    attachStart.assign(tree.size() + 1, 0);
-    for (auto& b : bodies) ++attachStart[static_cast<size_t>(b->node) + 1];
-    for (auto& r : colliders) ++attachStart[static_cast<size_t>(r->node) + 1];
-    for (size_t i = 1; i < attachStart.size(); ++i) attachStart[i] += attachStart[i - 1];
-    attach.assign(static_cast<size_t>(attachStart.back()), Resident{nullptr, nullptr});
-    std::vector<int> fill(attachStart.begin(), attachStart.end() - 1);
-    for (auto& b : bodies) attach[static_cast<size_t>(fill[static_cast<size_t>(b->node)]++)] = {b.get(), nullptr};
-    for (auto& r : colliders) attach[static_cast<size_t>(fill[static_cast<size_t>(r->node)]++)] = {nullptr, r.get()};
+    tree.Rebuild();
+    nodeBodies.assign(tree.size(), nullptr);
+    nodeColliders.assign(tree.size(), nullptr);
+    for (auto& b : bodies) {
+        b->node = tree.Find(b->t);
+        Link(b.get());
+    }
+    for (auto& r : colliders) {
+        r->node = tree.Find(r->t);
+        Link(r.get());
+        QueueResolve(r.get());
+    }
     SortDynamic();
     treeDirty = false;
-    structureDirty = true;
+}
+
+// Takes the transforms below a node that changed parent (or lost a watched ancestor) off the tree and
+// watches them again where they are now; their colliders look for their body again.
+void PhysicsWorld::Impl::Reanchor(int node) {
+    std::vector<int> nodes;
+    tree.Subtree(node, nodes);
+    std::vector<BodyRec*> movedBodies;
+    std::vector<ColliderRec*> movedColliders;
+    for (int n : nodes) {
+        for (BodyRec* b = nodeBodies[static_cast<size_t>(n)]; b; b = b->nextAtNode) movedBodies.push_back(b);
+        for (ColliderRec* r = nodeColliders[static_cast<size_t>(n)]; r; r = r->nextAtNode)
+            movedColliders.push_back(r);
+    }
+    for (BodyRec* b : movedBodies) Unlink(b);
+    for (ColliderRec* r : movedColliders) Unlink(r);
+    for (BodyRec* b : movedBodies) tree.Release(b->node);
+    for (ColliderRec* r : movedColliders) tree.Release(r->node);
+    for (BodyRec* b : movedBodies) {
+        b->node = tree.Acquire(b->t);
+        GrowNodeLists();
+        Link(b);
+        QueueBody(b);
+    }
+    for (ColliderRec* r : movedColliders) {
+        r->node = tree.Acquire(r->t);
+        GrowNodeLists();
+        Link(r);
+        QueueResolve(r);
+    }
+    SortDynamic();
+}
+
+// Compares transforms; a change of parent is handled where it happened, and only when that keeps
+// failing, or the tree has too many gaps, is everything renumbered.
+bool PhysicsWorld::Impl::Check(bool full) {
+    if (treeDirty || tree.WantsRebuild()) {
+        RebuildTree();
+        full = true;
+    }
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        if (full ? tree.CheckAll() : tree.CheckHot()) return full;
+        Reanchor(tree.Failed());
+        full = true;
+    }
+    RebuildTree();
+    tree.CheckAll();
+    return true;
 }
 
 void PhysicsWorld::Impl::SortDynamic() {
@@ -601,14 +725,59 @@ void PhysicsWorld::Impl::SortDynamic() {
     });
 }
 
-void PhysicsWorld::Impl::Structure() {
-    std::vector<BodyRec*> nodeBody(tree.size(), nullptr);
-    for (auto& b : bodies)
-        if (!nodeBody[static_cast<size_t>(b->node)]) nodeBody[static_cast<size_t>(b->node)] = b.get();
-    for (auto& rp : colliders) {
-        ColliderRec* r = rp.get();
-        BodyRec* owner = nullptr;
-        for (int n = r->node; n >= 0 && !owner; n = tree.node(n).parent) owner = nodeBody[static_cast<size_t>(n)];
+void PhysicsWorld::Impl::QueueResolve(ColliderRec* r) {
+    if (r->resolveQueued) return;
+    r->resolveQueued = true;
+    toResolve.push_back(r);
+}
+
+void PhysicsWorld::Impl::QueueJoint(JointRec* j) {
+    if (j->evalQueued) return;
+    j->evalQueued = true;
+    toEvaluate.push_back(j);
+}
+
+void PhysicsWorld::Impl::QueueJointsOf(const BodyRec* b) {
+    // Joints not evaluated since they were added are queued already.
+    for (auto& j : joints)
+        if (j->go == b->go || j->connected == b->rb || j->own == b->rb) QueueJoint(j.get());
+}
+
+bool PhysicsWorld::Impl::PendingWork() const {
+    return treeDirty || !toResolve.empty() || !newBodies.empty() || !toEvaluate.empty() ||
+           !dirtyColliders.empty() || !dirtyBodies.empty();
+}
+
+// The nearest body on the collider's object or above it; the first registered where an object has two.
+BodyRec* PhysicsWorld::Impl::OwnerOf(const ColliderRec* r) const {
+    for (int n = r->node; n >= 0; n = tree.parent(n)) {
+        BodyRec* best = nullptr;
+        for (BodyRec* b = nodeBodies[static_cast<size_t>(n)]; b; b = b->nextAtNode)
+            if (!best || b->serial < best->serial) best = b;
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::ResolvePending() {
+    // A new body takes over the colliders below it.
+    for (size_t i = 0; i < newBodies.size(); ++i) {
+        BodyRec* b = newBodies[i];
+        b->isNew = false;
+        std::vector<int> stack{b->node};
+        while (!stack.empty()) {
+            const int n = stack.back();
+            stack.pop_back();
+            for (ColliderRec* r = nodeColliders[static_cast<size_t>(n)]; r; r = r->nextAtNode)
+                QueueResolve(r);
+            for (int c = tree.firstChild(n); c != -1; c = tree.nextSibling(c)) stack.push_back(c);
+        }
+    }
+    newBodies.clear();
+    for (size_t i = 0; i < toResolve.size(); ++i) {
+        ColliderRec* r = toResolve[i];
+        r->resolveQueued = false;
+        BodyRec* owner = OwnerOf(r);
         const ColliderRec::Mode want = r->trigger ? ColliderRec::Mode::Trigger
                                        : owner    ? ColliderRec::Mode::InBody
                                                   : ColliderRec::Mode::Static;
@@ -616,15 +785,21 @@ void PhysicsWorld::Impl::Structure() {
         Detach(r);
         Attach(r, want, owner);
     }
-    for (auto& b : bodies)
-        if (b->shapeDirty) RebuildBodyShape(b.get());
-    EvaluateAllJoints();
-    structureDirty = false;
+    toResolve.clear();
     // After a scene's worth of new objects the broadphase trees are worth rebalancing.
     const int total = world->getNumCollisionObjects();
     if (proxiesAdded > 256 && proxiesAdded * 4 > static_cast<size_t>(total)) {
         broadphase->optimize();
         proxiesAdded = 0;
+    }
+}
+
+void PhysicsWorld::Impl::EvaluatePendingJoints() {
+    std::vector<JointRec*> pending;
+    pending.swap(toEvaluate);
+    for (JointRec* j : pending) {
+        j->evalQueued = false;
+        if (!EvaluateJoint(j)) QueueJoint(j);  // its bodies are not ready yet
     }
 }
 
@@ -656,7 +831,7 @@ bool PhysicsWorld::Impl::ReadParams(ColliderRec* r) {
     }
     if (r->trigger != c->isTrigger) {
         r->trigger = c->isTrigger;
-        structureDirty = true;
+        QueueResolve(r);
         changed = true;
     }
     if (changed && r->mode != ColliderRec::Mode::None) {
@@ -688,11 +863,45 @@ void PhysicsWorld::Impl::ReadBodyParams(BodyRec* b, bool force) {
     }
 }
 
+void PhysicsWorld::Impl::MakeParamsHot(ColliderRec* r) {
+    r->paramsQuiet = 0;
+    if (r->paramsHot) return;
+    r->paramsHot = true;
+    paramsHot.push_back(r);
+}
+
+// Colliders are usually sized right after they are added, so new and recently changed ones have their
+// fields read before every query; the rest at fixed steps.
+void PhysicsWorld::Impl::CheckHotParams(bool countQuiet) {
+    if (paramsHot.empty()) return;
+    for (ColliderRec* r : paramsHot) {
+        if (ReadParams(r))
+            r->paramsQuiet = 0;
+        else if (countQuiet)
+            ++r->paramsQuiet;
+    }
+    PruneHotParams();
+}
+
+void PhysicsWorld::Impl::PruneHotParams() {
+    std::erase_if(paramsHot, [](ColliderRec* r) {
+        if (r->paramsQuiet < TransformTree::kQuietChecks) return false;
+        r->paramsHot = false;
+        return true;
+    });
+}
+
 void PhysicsWorld::Impl::CheckParams() {
-    for (auto& r : colliders) ReadParams(r.get());
+    for (auto& r : colliders) {
+        if (ReadParams(r.get()))
+            MakeParamsHot(r.get());
+        else if (r->paramsHot)
+            ++r->paramsQuiet;
+    }
+    PruneHotParams();
     for (auto& b : bodies) ReadBodyParams(b.get(), false);
     for (auto& j : joints) {
-        if (j->j->connectedBody.get() != j->connected) structureDirty = true;
+        if (j->j->connectedBody.get() != j->connected) QueueJoint(j.get());
         if (j->c && (j->swing != j->j->swingLimit || j->twist != j->j->twistLimit)) {
             j->swing = j->j->swingLimit;
             j->twist = j->j->twistLimit;
@@ -711,14 +920,13 @@ void PhysicsWorld::Impl::CheckParams() {
 void PhysicsWorld::Impl::ProcessChanges(bool fromWriteBack) {
     for (const TransformTree::Change& ch : tree.Changes()) {
         const size_t n = static_cast<size_t>(ch.node);
-        for (int k = attachStart[n]; k < attachStart[n + 1]; ++k) {
-            const Resident& a = attach[static_cast<size_t>(k)];
-            if (a.body) {
-                BodyRec* b = a.body;
-                if (ch.local && !fromWriteBack) b->teleport = true;
-                if (!b->kinematic && !ch.local && !fromWriteBack) b->writeBack = true;  // keep its world pose
-                QueueBody(b);
-            } else if (ColliderRec* r = a.collider; r->mode == ColliderRec::Mode::InBody) {
+        for (BodyRec* b = nodeBodies[n]; b; b = b->nextAtNode) {
+            if (ch.local && !fromWriteBack) b->teleport = true;
+            if (!b->kinematic && !ch.local && !fromWriteBack) b->writeBack = true;  // keep its world pose
+            QueueBody(b);
+        }
+        for (ColliderRec* r = nodeColliders[n]; r; r = r->nextAtNode) {
+            if (r->mode == ColliderRec::Mode::InBody) {
                 if (!fromWriteBack && r->node != r->body->node) r->body->relative = true;
                 QueueBody(r->body);
             } else if (r->mode != ColliderRec::Mode::None) {
@@ -745,29 +953,32 @@ void PhysicsWorld::Impl::Flush() {
     graveyard.clear();
 }
 
-void PhysicsWorld::Impl::Sync(bool full) {
-    if (treeDirty) {
-        RebuildTree();
-        full = true;
-    }
-    const bool ok = full ? tree.CheckAll() : tree.CheckHot();
-    if (!ok) {
-        RebuildTree();
-        tree.CheckAll();
-        full = true;
-    }
-    if (full) CheckParams();
-    if (structureDirty) Structure();
+void PhysicsWorld::Impl::Sync(bool full, bool params) {
+    full = Check(full);
+    GrowNodeLists();
+    if (params)
+        CheckParams();
+    else
+        CheckHotParams(full);
+    ResolvePending();
     ProcessChanges(false);
     Flush();
+    if (!toEvaluate.empty()) EvaluatePendingJoints();
     if (full) fullPending = false;
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
-    const bool full = Physics::autoSyncTransforms || fullPending || treeDirty;
-    if (!full && !structureDirty && dirtyColliders.empty() && dirtyBodies.empty()) {
+    // Component fields (sizes, masses) are read at fixed steps, on MarkDirty and while a collider is
+    // new; between them only transforms are compared.
+    if (Physics::autoSyncTransforms) {
+        Sync(true, true);
+        return;
+    }
+    const bool full = fullPending || treeDirty;
+    if (!full) CheckHotParams(false);
+    if (!full && !PendingWork()) {
         if (!tree.CheckHot()) {
-            Sync(true);
+            Sync(false, false);  // handles the change of parent
             return;
         }
         if (tree.Changes().empty()) return;
@@ -775,7 +986,7 @@ void PhysicsWorld::Impl::SyncForQuery() {
         Flush();
         return;
     }
-    Sync(full);
+    Sync(full, false);
 }
 
 // ============================================================================ joints
@@ -808,7 +1019,8 @@ void PhysicsWorld::Impl::ResumeJoints(BodyRec* b) {
     }
 }
 
-void PhysicsWorld::Impl::EvaluateJoint(JointRec* jr) {
+// False when its bodies are not built yet.
+bool PhysicsWorld::Impl::EvaluateJoint(JointRec* jr) {
     CharacterJoint* j = jr->j;
     Rigidbody* own = j->GetComponent<Rigidbody>();
     BodyRec* a = own ? Rec(own) : nullptr;
@@ -821,11 +1033,8 @@ void PhysicsWorld::Impl::EvaluateJoint(JointRec* jr) {
     const bool valid = a && (!connected || b) && a != b;
     const bool wanted = valid && (!a->kinematic || (b && !b->kinematic));
     if (!wanted || jr->a != a || jr->b != b) DestroyConstraint(jr);
-    if (!wanted || jr->c) return;
-    if (a->shapeDirty || (b && b->shapeDirty)) {
-        structureDirty = true;  // placed after the shapes are built
-        return;
-    }
+    if (!wanted || jr->c) return true;
+    if (a->shapeDirty || (b && b->shapeDirty)) return false;
 
     // Frames from the scene as it is now, so the ragdoll starts from the pose the figure had.
     auto pose = [this](BodyRec* r) {
@@ -858,16 +1067,13 @@ void PhysicsWorld::Impl::EvaluateJoint(JointRec* jr) {
         world->addConstraint(jr->c.get(), true);
         jr->inWorld = true;
     }
-}
-
-void PhysicsWorld::Impl::EvaluateAllJoints() {
-    for (auto& j : joints) EvaluateJoint(j.get());
+    return true;
 }
 
 // ============================================================================ step
 
 void PhysicsWorld::Impl::Step(float dt) {
-    Sync(true);
+    Sync(true, true);
     if (dt > 0.0f && std::isfinite(dt)) {
         world->stepSimulation(dt, 0, dt);
         WriteBack();
@@ -924,10 +1130,18 @@ PhysicsWorld* PhysicsWorld::Find() {
     return e ? e->GetModule<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFrameStart() { impl_->fullPending = true; }
-void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
-void PhysicsWorld::OnLateFrame() { impl_->fullPending = true; }
-void PhysicsWorld::OnFrameEnd() { impl_->fullPending = true; }
+void PhysicsWorld::OnFrameStart() {
+    impl_->fullPending = true;
+}
+void PhysicsWorld::OnFixedStep(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::OnLateFrame() {
+    impl_->fullPending = true;
+}
+void PhysicsWorld::OnFrameEnd() {
+    impl_->fullPending = true;
+}
 
 void PhysicsWorld::OnComponentDestroyed(Component* c) {
     if (auto* col = dynamic_cast<Collider*>(c)) {
@@ -939,18 +1153,20 @@ void PhysicsWorld::OnComponentDestroyed(Component* c) {
     }
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(true); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(true, true);
+}
 
 PhysicsWorld::Stats PhysicsWorld::GetStats() {
     Impl& m = *impl_;
-    m.Sync(false);
+    m.Sync(false, false);
     Stats s;
     s.colliders = m.colliders.size();
     s.bodies = m.bodies.size();
     s.dynamicBodies = m.dynamicBodies.size();
     s.joints = m.joints.size();
     for (auto& j : m.joints) s.activeJoints += j->inWorld ? 1 : 0;
-    s.watchedTransforms = m.tree.size();
+    s.watchedTransforms = m.tree.live();
     s.bulletObjects = static_cast<size_t>(m.world->getNumCollisionObjects());
     return s;
 }
@@ -976,7 +1192,11 @@ void PhysicsWorld::Add(Collider* c) {
     r->index = m.colliders.size();
     m.colliders.push_back(std::move(rec));
     c->userHandle = r;
-    m.treeDirty = true;
+    r->node = m.tree.Acquire(r->t);
+    m.GrowNodeLists();
+    m.Link(r);
+    m.QueueResolve(r);
+    m.MakeParamsHot(r);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -986,12 +1206,16 @@ void PhysicsWorld::Remove(Collider* c) {
     m.Detach(r);
     if (r->shape) m.graveyard.push_back(std::move(r->shape));  // a body may still hold it until rebuilt
     if (r->queued) std::erase(m.dirtyColliders, r);
+    if (r->paramsHot) std::erase(m.paramsHot, r);
+    if (r->resolveQueued) std::erase(m.toResolve, r);
+    m.Unlink(r);
+    m.tree.Release(r->node);
+    if (m.tree.WantsRebuild()) m.treeDirty = true;
     c->userHandle = nullptr;
     const size_t i = r->index;
     std::swap(m.colliders[i], m.colliders.back());
     m.colliders[i]->index = i;
     m.colliders.pop_back();
-    m.treeDirty = true;
 }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
@@ -1022,14 +1246,22 @@ void PhysicsWorld::Add(Rigidbody* rb) {
         b->body->setAngularVelocity(B(rb->angularVelocity_));
         b->body->applyCentralForce(B(rb->pendingForce_));
         b->body->applyTorque(B(rb->pendingTorque_));
-        m.dynamicBodies.push_back(b);
     }
     rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
     b->index = m.bodies.size();
     m.bodies.push_back(std::move(rec));
     rb->userHandle = b;
+    b->node = m.tree.Acquire(b->t);
+    m.GrowNodeLists();
+    m.Link(b);
+    if (!b->kinematic) {
+        m.dynamicBodies.push_back(b);
+        m.SortDynamic();
+    }
     m.AddBodyToWorld(b);
-    m.treeDirty = true;
+    m.newBodies.push_back(b);
+    m.QueueBody(b);
+    m.QueueJointsOf(b);
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
@@ -1041,16 +1273,26 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
         rb->angularVelocity_ = G(b->body->getAngularVelocity());
     }
     for (JointRec* j : std::vector<JointRec*>(b->joints)) m.DestroyConstraint(j);
+    m.QueueJointsOf(b);
     m.RemoveBodyFromWorld(b);
-    for (auto& r : m.colliders) {
-        if (r->body != b) continue;
-        if (r->mode == ColliderRec::Mode::InBody) r->mode = ColliderRec::Mode::None;
+    // Its colliders go to whichever body is above them now, or stand alone.
+    for (ColliderRec* r : b->solid) {
+        r->mode = ColliderRec::Mode::None;
         r->body = nullptr;
         r->childIndex = -1;
+        m.QueueResolve(r);
+    }
+    for (ColliderRec* r : b->triggers) {
+        r->body = nullptr;
+        m.QueueResolve(r);
     }
     if (b->queued) std::erase(m.dirtyBodies, b);
     if (b->awake) std::erase(m.awakeKinematic, b);
+    if (b->isNew) std::erase(m.newBodies, b);
     std::erase(m.dynamicBodies, b);
+    m.Unlink(b);
+    m.tree.Release(b->node);
+    if (m.tree.WantsRebuild()) m.treeDirty = true;
     rb->userHandle = nullptr;
     b->body->setCollisionShape(b->empty.get());
     if (b->compound) m.graveyard.push_back(std::move(b->compound));
@@ -1058,7 +1300,6 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     std::swap(m.bodies[i], m.bodies.back());
     m.bodies[i]->index = i;
     m.bodies.pop_back();
-    m.treeDirty = true;
 }
 
 void PhysicsWorld::Add(CharacterJoint* j) {
@@ -1066,10 +1307,11 @@ void PhysicsWorld::Add(CharacterJoint* j) {
     Impl& m = *impl_;
     auto rec = std::make_unique<JointRec>();
     rec->j = j;
+    rec->go = j->gameObject();
     rec->index = m.joints.size();
     j->userHandle = rec.get();
+    m.QueueJoint(rec.get());
     m.joints.push_back(std::move(rec));
-    m.structureDirty = true;
 }
 
 void PhysicsWorld::Remove(CharacterJoint* j) {
@@ -1077,6 +1319,7 @@ void PhysicsWorld::Remove(CharacterJoint* j) {
     if (!jr) return;
     Impl& m = *impl_;
     m.DestroyConstraint(jr);
+    if (jr->evalQueued) std::erase(m.toEvaluate, jr);
     j->userHandle = nullptr;
     const size_t i = jr->index;
     std::swap(m.joints[i], m.joints.back());
@@ -1090,8 +1333,9 @@ void PhysicsWorld::SetKinematic(Rigidbody* rb, bool kinematic) {
     Impl& m = *impl_;
     BodyRec* b = m.Rec(rb);
     if (!b || b->kinematic == kinematic) return;
-    if (m.treeDirty || m.structureDirty) m.Sync(false);
+    if (m.PendingWork()) m.Sync(false, false);
     btRigidBody* body = b->body.get();
+    m.ReadBodyParams(b, false);
     m.RemoveBodyFromWorld(b);
     // Start from where the transform is right now, not where the world last saw it.
     const btTransform pose = m.ExactFrame(b) * b->offset;
@@ -1117,10 +1361,11 @@ void PhysicsWorld::SetKinematic(Rigidbody* rb, bool kinematic) {
     if (kinematic) m.WakeKinematic(b);
     m.world->updateSingleAabb(body);
     m.UpdateBodyShapes(b);
-    for (JointRec* j : std::vector<JointRec*>(b->joints)) m.EvaluateJoint(j);
+    for (JointRec* j : std::vector<JointRec*>(b->joints))
+        if (!m.EvaluateJoint(j)) m.QueueJoint(j);
     for (auto& j : m.joints) {
         // Joints from other parts to this one may come alive now.
-        if (!j->c && (j->own == rb || j->connected == rb)) m.EvaluateJoint(j.get());
+        if (!j->c && (j->own == rb || j->connected == rb) && !m.EvaluateJoint(j.get())) m.QueueJoint(j.get());
     }
 }
 
@@ -1158,6 +1403,7 @@ glm::vec3 PhysicsWorld::CenterOfMass(const Rigidbody* rb) const {
 void PhysicsWorld::AddForce(Rigidbody* rb, const glm::vec3& f, ForceMode mode) {
     BodyRec* b = impl_->Rec(rb);
     if (!b || b->kinematic || !Finite(f)) return;
+    impl_->ReadBodyParams(b, false);  // a mass set just before the push counts
     btRigidBody* body = b->body.get();
     switch (mode) {
         case ForceMode::Force:
@@ -1179,6 +1425,7 @@ void PhysicsWorld::AddForce(Rigidbody* rb, const glm::vec3& f, ForceMode mode) {
 void PhysicsWorld::AddForceAtPosition(Rigidbody* rb, const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
     BodyRec* b = impl_->Rec(rb);
     if (!b || b->kinematic || !Finite(f) || !Finite(p)) return;
+    impl_->ReadBodyParams(b, false);  // a mass set just before the push counts
     btRigidBody* body = b->body.get();
     const btVector3 rel = B(p) - body->getCenterOfMassPosition();
     switch (mode) {
@@ -1201,6 +1448,7 @@ void PhysicsWorld::AddForceAtPosition(Rigidbody* rb, const glm::vec3& f, const g
 void PhysicsWorld::AddTorque(Rigidbody* rb, const glm::vec3& t, ForceMode mode) {
     BodyRec* b = impl_->Rec(rb);
     if (!b || b->kinematic || !Finite(t)) return;
+    impl_->ReadBodyParams(b, false);  // a mass set just before the push counts
     btRigidBody* body = b->body.get();
     // The world inertia tensor turns an angular acceleration into a torque.
     auto inertiaTimes = [body](const btVector3& v) {
@@ -1250,7 +1498,7 @@ bool PhysicsWorld::IsSleeping(const Rigidbody* rb) const {
 
 namespace {
 
-struct RayQuery : btBroadphaseRayCallback {
+struct RayQuery {
     glm::vec3 o{0.0f}, d{0.0f};
     float maxT = 0.0f;
     int mask = 0;
@@ -1282,14 +1530,13 @@ struct RayQuery : btBroadphaseRayCallback {
         bestT = t;
         bestNormal = n;
     }
-    bool process(const btBroadphaseProxy* proxy) override {
+    void operator()(const btBroadphaseProxy* proxy) {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getUserIndex() == kColliderTag) {
             Test(static_cast<ColliderRec*>(obj->getUserPointer()));
         } else if (obj->getUserIndex() == kBodyTag) {
             for (ColliderRec* r : static_cast<BodyRec*>(obj->getUserPointer())->solid) Test(r);
         }
-        return true;
     }
 };
 
@@ -1321,8 +1568,10 @@ struct SphereQuery : btBroadphaseAabbCallback {
 };
 
 // Normalises a ray; false for input that cannot describe one.
-bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& d, float& maxT) {
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f)) return false;
+bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& d,
+                float& maxT) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0.0f))
+        return false;
     const double len = std::sqrt(static_cast<double>(direction.x) * direction.x +
                                  static_cast<double>(direction.y) * direction.y +
                                  static_cast<double>(direction.z) * direction.z);
@@ -1332,26 +1581,70 @@ bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDi
     return true;
 }
 
-void SetUpRay(RayQuery& q) {
-    for (int i = 0; i < 3; ++i) {
-        q.m_rayDirectionInverse[i] = q.d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / q.d[i];
-        q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0f;
+// Walks Bullet's broadphase trees nearest branch first, skipping branches that start beyond `maxT`; the
+// visitor shortens `maxT` as it finds hits, so a long ray through a dense map stops looking early.
+template <class Visit>
+void WalkRay(const btDbvtBroadphase& bp, const glm::vec3& o, const glm::vec3& d, const float& maxT,
+             std::vector<std::pair<const btDbvtNode*, float>>& stack, Visit&& visit) {
+    glm::vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+    auto enter = [&](const btDbvtNode* n, float& t) {
+        const btVector3& mn = n->volume.Mins();
+        const btVector3& mx = n->volume.Maxs();
+        float near = 0.0f, far = maxT;
+        for (int i = 0; i < 3; ++i) {
+            float a = (mn[i] - o[i]) * inv[i], b = (mx[i] - o[i]) * inv[i];
+            if (a > b) std::swap(a, b);
+            near = std::max(near, a);
+            far = std::min(far, b);
+        }
+        t = near;
+        return near <= far;
+    };
+    for (const btDbvt& tree : bp.m_sets) {
+        float t;
+        if (!tree.m_root || !enter(tree.m_root, t)) continue;
+        stack.clear();
+        stack.push_back({tree.m_root, t});
+        while (!stack.empty()) {
+            const auto [node, tNode] = stack.back();
+            stack.pop_back();
+            if (tNode > maxT) continue;
+            if (node->isleaf()) {
+                visit(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            float ta, tb;
+            const bool ha = enter(node->childs[0], ta), hb = enter(node->childs[1], tb);
+            if (ha && hb) {
+                // The nearer child goes on top.
+                if (ta <= tb) {
+                    stack.push_back({node->childs[1], tb});
+                    stack.push_back({node->childs[0], ta});
+                } else {
+                    stack.push_back({node->childs[0], ta});
+                    stack.push_back({node->childs[1], tb});
+                }
+            } else if (ha) {
+                stack.push_back({node->childs[0], ta});
+            } else if (hb) {
+                stack.push_back({node->childs[1], tb});
+            }
+        }
     }
-    q.m_lambda_max = q.maxT;
 }
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask) {
     RayQuery q;
     if (!PrepareRay(origin, direction, maxDistance, q.d, q.maxT)) return false;
     impl_->SyncForQuery();
     q.o = origin;
     q.mask = layerMask;
     q.bestT = q.maxT;
-    SetUpRay(q);
-    impl_->broadphase->rayTest(B(q.o), B(q.o + q.d * q.maxT), q);
+    WalkRay(*impl_->broadphase, q.o, q.d, q.bestT, impl_->rayStack, q);
     if (!q.best) return false;
     hit.point = q.o + q.d * q.bestT;
     hit.normal = q.bestNormal;
@@ -1372,12 +1665,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     q.mask = layerMask;
     q.all = &hits;
     q.allSerials = &serials;
-    SetUpRay(q);
-    impl_->broadphase->rayTest(B(q.o), B(q.o + q.d * q.maxT), q);
+    WalkRay(*impl_->broadphase, q.o, q.d, q.maxT, impl_->rayStack, q);
     std::vector<size_t> order(hits.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return hits[a].distance != hits[b].distance ? hits[a].distance < hits[b].distance : serials[a] < serials[b];
+        return hits[a].distance != hits[b].distance ? hits[a].distance < hits[b].distance
+                                                    : serials[a] < serials[b];
     });
     std::vector<RaycastHit> sorted;
     sorted.reserve(hits.size());

@@ -66,11 +66,11 @@ public:
     void SyncTransforms();
 
     struct Stats {
-        size_t colliders = 0;      // in the world
+        size_t colliders = 0;  // in the world
         size_t bodies = 0;
         size_t dynamicBodies = 0;
         size_t joints = 0;
-        size_t activeJoints = 0;   // constraints in the simulation
+        size_t activeJoints = 0;  // constraints in the simulation
         size_t watchedTransforms = 0;
         size_t bulletObjects = 0;  // collision objects in the Bullet world
     };

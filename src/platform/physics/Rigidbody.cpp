@@ -9,12 +9,20 @@
 namespace ls {
 
 namespace {
-PhysicsWorld* WorldOf(const Rigidbody* rb) { return rb->userHandle ? PhysicsWorld::Find() : nullptr; }
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float SafeMass(float m) { return std::isfinite(m) ? std::max(m, 1e-4f) : 1.0f; }
+PhysicsWorld* WorldOf(const Rigidbody* rb) {
+    return rb->userHandle ? PhysicsWorld::Find() : nullptr;
+}
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float SafeMass(float m) {
+    return std::isfinite(m) ? std::max(m, 1e-4f) : 1.0f;
+}
 }  // namespace
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Add(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(this);
@@ -104,7 +112,8 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
+    if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) ||
+        !std::isfinite(upwardsModifier))
         return;
     PhysicsWorld* w = WorldOf(this);
     const glm::vec3 com = w ? w->CenterOfMass(this) : transform().position();

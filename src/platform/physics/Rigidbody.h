@@ -27,7 +27,8 @@ public:
     void SetAngularVelocity(const glm::vec3& v);
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // Pushes away from `position` with a strength falling off linearly to 0 at `radius`; the push is
     // applied as if from a point `upwardsModifier` below the centre, lifting the body.
@@ -60,7 +61,7 @@ class CharacterJoint : public Component {
     LS_COMPONENT(CharacterJoint)
 public:
     Ref<Rigidbody> connectedBody;
-    glm::vec3 anchor{0.0f};  // in this object's local space
+    glm::vec3 anchor{0.0f};    // in this object's local space
     float swingLimit = 40.0f;  // degrees
     float twistLimit = 30.0f;
     void* userHandle = nullptr;

@@ -9,10 +9,11 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
 // A collider's shape as it sits in the world, its object's scale already applied.
 struct WorldShape {
     ShapeKind kind = ShapeKind::Box;
-    uint8_t axis = 1;      // capsule axis: 0 = X, 1 = Y, 2 = Z
-    glm::vec3 pos{0.0f};   // centre
-    glm::mat3 rot{1.0f};   // columns: the shape's local axes in world space
-    glm::vec3 half{0.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = half segment length
+    uint8_t axis = 1;     // capsule axis: 0 = X, 1 = Y, 2 = Z
+    glm::vec3 pos{0.0f};  // centre
+    glm::mat3 rot{1.0f};  // columns: the shape's local axes in world space
+    glm::vec3 half{
+        0.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = half segment length
 };
 
 // Exact ray and distance tests on the three primitive shapes. The broadphase narrows the candidates;

@@ -9,15 +9,85 @@
 
 namespace ls {
 
-void TransformTree::Rebuild(const std::vector<Transform*>& anchors) {
-    // Which transforms are needed: the anchors and everything above them. 1 marks an anchor.
-    std::unordered_map<const Transform*, int> need;
+int TransformTree::Append(Transform* t, int parent) {
+    const int i = static_cast<int>(nodes_.size());
+    Node n;
+    n.t = t;
+    n.parentT = t->parent();
+    n.parent = parent;
+    Info info;
+    info.life = t->gameObject()->Life();
+    if (parent >= 0) {
+        Info& p = info_[static_cast<size_t>(parent)];
+        info.nextSibling = p.firstChild;
+        p.firstChild = i;
+    }
+    nodes_.push_back(n);
+    info_.push_back(std::move(info));
+    poses_.emplace_back();
+    index_[t] = i;
+    hot_.push_back(i);  // the largest number, so the list stays sorted
+    return i;
+}
+
+int TransformTree::Acquire(Transform* anchor) {
+    auto it = index_.find(anchor);
+    if (it != index_.end()) {
+        ++info_[static_cast<size_t>(it->second)].uses;
+        return it->second;
+    }
+    // The missing part of the chain above, appended from the top so parents come first.
+    std::vector<Transform*> chain;
+    for (Transform* t = anchor; t && !index_.count(t); t = t->parent()) chain.push_back(t);
+    Transform* above = chain.back()->parent();
+    int parent = above ? index_.at(above) : -1;
+    for (size_t k = chain.size(); k-- > 0;) parent = Append(chain[k], parent);
+    ++info_[static_cast<size_t>(parent)].uses;
+    return parent;
+}
+
+void TransformTree::Unlink(int node) {
+    const int p = nodes_[static_cast<size_t>(node)].parent;
+    if (p < 0) return;
+    int* link = &info_[static_cast<size_t>(p)].firstChild;
+    while (*link != -1 && *link != node) link = &info_[static_cast<size_t>(*link)].nextSibling;
+    if (*link == node) *link = info_[static_cast<size_t>(node)].nextSibling;
+}
+
+void TransformTree::Release(int node) {
+    if (node < 0 || static_cast<size_t>(node) >= nodes_.size()) return;
+    Info& first = info_[static_cast<size_t>(node)];
+    if (first.dead || first.uses == 0) return;
+    --first.uses;
+    // Nodes nothing needs any more go, and with them ancestors kept only for them.
+    for (int i = node; i >= 0;) {
+        Info& info = info_[static_cast<size_t>(i)];
+        if (info.dead || info.uses > 0 || info.firstChild != -1) break;
+        const int p = nodes_[static_cast<size_t>(i)].parent;
+        Unlink(i);
+        info.dead = true;
+        info.hot = false;
+        info.life.reset();
+        index_.erase(nodes_[static_cast<size_t>(i)].t);
+        ++dead_;
+        i = p;
+    }
+}
+
+void TransformTree::Rebuild() {
+    // The anchors in their present order, with how often each was acquired.
+    std::vector<std::pair<Transform*, uint32_t>> anchors;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (!info_[i].dead && info_[i].uses > 0) anchors.push_back({nodes_[i].t, info_[i].uses});
+
+    // Which transforms are needed: the anchors and everything above them.
+    std::unordered_map<const Transform*, uint32_t> need;
     need.reserve(anchors.size() * 2 + 16);
     std::vector<Transform*> roots;
-    for (Transform* a : anchors) {
-        auto [it, inserted] = need.try_emplace(a, 1);
+    for (auto [a, uses] : anchors) {
+        auto [it, inserted] = need.try_emplace(a, uses);
         if (!inserted) {
-            it->second = 1;
+            it->second = uses;
             continue;  // its ancestors are in already
         }
         for (Transform* t = a;;) {
@@ -31,13 +101,21 @@ void TransformTree::Rebuild(const std::vector<Transform*>& anchors) {
         }
     }
 
-    std::vector<Node> old;
-    old.swap(nodes_);
+    std::vector<Node> oldNodes;
+    std::vector<Info> oldInfo;
+    std::vector<Pose> oldPoses;
     std::unordered_map<const Transform*, int> oldIndex;
+    oldNodes.swap(nodes_);
+    oldInfo.swap(info_);
+    oldPoses.swap(poses_);
     oldIndex.swap(index_);
     nodes_.reserve(need.size());
+    info_.reserve(need.size());
+    poses_.reserve(need.size());
     index_.reserve(need.size() * 2 + 16);
+    dead_ = 0;
 
+    // Depth first, so every parent comes before its children.
     struct Item {
         Transform* t;
         int parent;
@@ -48,37 +126,39 @@ void TransformTree::Rebuild(const std::vector<Transform*>& anchors) {
         while (!stack.empty()) {
             const Item item = stack.back();
             stack.pop_back();
-            const int i = static_cast<int>(nodes_.size());
             Node n;
+            Info info;
+            Pose pose;
             n.t = item.t;
             n.parentT = item.t->parent();
             n.parent = item.parent;
-            n.end = i + 1;
             auto o = oldIndex.find(item.t);
             if (o != oldIndex.end()) {
-                const Node& prev = old[static_cast<size_t>(o->second)];
-                if (!prev.fresh && prev.parentT == n.parentT) {
-                    std::memcpy(n.local, prev.local, sizeof n.local);
-                    n.linear = prev.linear;
-                    n.pos = prev.pos;
-                    n.rot = prev.rot;
-                    n.scale = prev.scale;
-                    n.quiet = prev.quiet;
-                    n.hot = prev.hot;
-                    n.fresh = false;
+                const size_t k = static_cast<size_t>(o->second);
+                if (!oldInfo[k].fresh && oldNodes[k].parentT == n.parentT) {
+                    std::memcpy(n.local, oldNodes[k].local, sizeof n.local);
+                    pose = oldPoses[k];
+                    info.quiet = oldInfo[k].quiet;
+                    info.hot = oldInfo[k].hot;
+                    info.fresh = false;
                 }
             }
-            if (need[item.t] == 0) n.life = item.t->gameObject()->Life();
+            info.uses = need[item.t];
+            info.life = item.t->gameObject()->Life();
+            const int i = static_cast<int>(nodes_.size());
+            if (item.parent >= 0) {
+                Info& p = info_[static_cast<size_t>(item.parent)];
+                info.nextSibling = p.firstChild;
+                p.firstChild = i;
+            }
             index_[item.t] = i;
-            nodes_.push_back(std::move(n));
+            nodes_.push_back(n);
+            info_.push_back(std::move(info));
+            poses_.push_back(pose);
             const auto& children = item.t->children();
             for (size_t k = children.size(); k-- > 0;)
                 if (need.count(children[k])) stack.push_back({children[k], i});
         }
-    }
-    for (size_t i = nodes_.size(); i-- > 0;) {
-        const int p = nodes_[i].parent;
-        if (p >= 0) nodes_[static_cast<size_t>(p)].end = std::max(nodes_[static_cast<size_t>(p)].end, nodes_[i].end);
     }
 
     // Changes found but not yet handed over survive the renumbering.
@@ -86,13 +166,12 @@ void TransformTree::Rebuild(const std::vector<Transform*>& anchors) {
     pending.swap(changes_);
     ++stamp_;
     for (const Change& c : pending) {
-        const Transform* t = old[static_cast<size_t>(c.node)].t;
-        auto it = index_.find(t);
-        if (it != index_.end()) Report(it->second, c.local);
+        auto it = index_.find(oldNodes[static_cast<size_t>(c.node)].t);
+        if (it != index_.end()) Report(static_cast<size_t>(it->second), c.local);
     }
     hot_.clear();
-    for (size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i].hot || nodes_[i].fresh) hot_.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < info_.size(); ++i)
+        if (info_[i].hot || info_[i].fresh) hot_.push_back(static_cast<int>(i));
 }
 
 int TransformTree::Find(const Transform* t) const {
@@ -100,58 +179,82 @@ int TransformTree::Find(const Transform* t) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-bool TransformTree::Alive(const Node& n) const { return !n.life || n.life->alive; }
+// A watched ancestor destroyed without us being told, or a transform moved to another parent.
+bool TransformTree::Gone(size_t i) const {
+    const Info& info = info_[i];
+    if (info.uses == 0 && !info.life->alive) return true;
+    return nodes_[i].t->parent() != nodes_[i].parentT;
+}
 
 bool TransformTree::SameLocal(const Node& n) const {
     const Transform& t = *n.t;
     return std::memcmp(&n.local[0], &t.localPosition, 12) == 0 &&
-           std::memcmp(&n.local[3], &t.localRotation, 16) == 0 && std::memcmp(&n.local[7], &t.localScale, 12) == 0;
+           std::memcmp(&n.local[3], &t.localRotation, 16) == 0 &&
+           std::memcmp(&n.local[7], &t.localScale, 12) == 0;
 }
 
-void TransformTree::TakeLocal(Node& n) {
+void TransformTree::TakeLocal(size_t i) {
+    Node& n = nodes_[i];
     const Transform& t = *n.t;
     std::memcpy(&n.local[0], &t.localPosition, 12);
     std::memcpy(&n.local[3], &t.localRotation, 16);
     std::memcpy(&n.local[7], &t.localScale, 12);
-    n.fresh = false;
+    info_[i].fresh = false;
 }
 
-void TransformTree::ComputeWorld(int i) {
-    Node& n = nodes_[static_cast<size_t>(i)];
+void TransformTree::ComputeWorld(size_t i) {
+    const Node& n = nodes_[i];
     const Transform& t = *n.t;
+    Pose& w = poses_[i];
     const glm::mat3 r = glm::mat3_cast(t.localRotation);
     const glm::mat3 l(r[0] * t.localScale.x, r[1] * t.localScale.y, r[2] * t.localScale.z);
     if (n.parent < 0) {
-        n.linear = l;
-        n.pos = t.localPosition;
-        n.rot = t.localRotation;
-        n.scale = t.localScale;
+        w.linear = l;
+        w.pos = t.localPosition;
+        w.rot = t.localRotation;
+        w.scale = t.localScale;
     } else {
-        const Node& p = nodes_[static_cast<size_t>(n.parent)];
-        n.linear = p.linear * l;
-        n.pos = p.pos + p.linear * t.localPosition;
-        n.rot = p.rot * t.localRotation;
-        n.scale = p.scale * t.localScale;
+        const Pose& p = poses_[static_cast<size_t>(n.parent)];
+        w.linear = p.linear * l;
+        w.pos = p.pos + p.linear * t.localPosition;
+        w.rot = p.rot * t.localRotation;
+        w.scale = p.scale * t.localScale;
     }
 }
 
-void TransformTree::Report(int i, bool local) {
-    Node& n = nodes_[static_cast<size_t>(i)];
+void TransformTree::Report(size_t i, bool local) {
+    Node& n = nodes_[i];
     if (n.changeStamp == stamp_) {
-        if (local) changes_[n.changeIndex].local = true;
+        if (local) changes_[info_[i].changeIndex].local = true;
         return;
     }
     n.changeStamp = stamp_;
-    n.changeIndex = static_cast<uint32_t>(changes_.size());
-    changes_.push_back({i, local});
+    info_[i].changeIndex = static_cast<uint32_t>(changes_.size());
+    changes_.push_back({static_cast<int>(i), local});
 }
 
-void TransformTree::RecomputeBelow(int i) {
-    const int end = nodes_[static_cast<size_t>(i)].end;
-    for (int j = i + 1; j < end; ++j) {
-        ComputeWorld(j);
-        Report(j, false);
+void TransformTree::RecomputeBelow(size_t i) {
+    below_.clear();
+    for (int c = info_[i].firstChild; c != -1; c = info_[static_cast<size_t>(c)].nextSibling)
+        below_.push_back(c);
+    while (!below_.empty()) {
+        const size_t c = static_cast<size_t>(below_.back());
+        below_.pop_back();
+        ComputeWorld(c);
+        Report(c, false);
+        for (int g = info_[c].firstChild; g != -1; g = info_[static_cast<size_t>(g)].nextSibling)
+            below_.push_back(g);
     }
+}
+
+void TransformTree::Subtree(int node, std::vector<int>& out) const {
+    out.clear();
+    if (node < 0 || info_[static_cast<size_t>(node)].dead) return;
+    out.push_back(node);
+    for (size_t k = 0; k < out.size(); ++k)
+        for (int c = info_[static_cast<size_t>(out[k])].firstChild; c != -1;
+             c = info_[static_cast<size_t>(c)].nextSibling)
+            out.push_back(c);
 }
 
 void TransformTree::ClearChanges() {
@@ -161,18 +264,22 @@ void TransformTree::ClearChanges() {
 
 bool TransformTree::CheckAll() {
     const size_t count = nodes_.size();
-    for (size_t k = 0; k < count; ++k) {
-        Node& n = nodes_[k];
-        if (!Alive(n) || n.t->parent() != n.parentT) return false;
-        const int i = static_cast<int>(k);
-        const bool local = n.fresh || !SameLocal(n);
+    for (size_t i = 0; i < count; ++i) {
+        Info& info = info_[i];
+        if (info.dead) continue;
+        if (Gone(i)) {
+            failed_ = static_cast<int>(i);
+            return false;
+        }
+        const Node& n = nodes_[i];
+        const bool local = info.fresh || !SameLocal(n);
         const bool parentMoved = n.parent >= 0 && nodes_[static_cast<size_t>(n.parent)].changeStamp == stamp_;
         if (local) {
-            TakeLocal(n);
-            n.hot = true;
-            n.quiet = 0;
-        } else if (n.hot && ++n.quiet >= kQuietChecks) {
-            n.hot = false;
+            TakeLocal(i);
+            info.hot = true;
+            info.quiet = 0;
+        } else if (info.hot && ++info.quiet >= kQuietChecks) {
+            info.hot = false;
         }
         if (local || parentMoved) {
             ComputeWorld(i);
@@ -180,35 +287,41 @@ bool TransformTree::CheckAll() {
         }
     }
     hot_.clear();
-    for (size_t k = 0; k < count; ++k)
-        if (nodes_[k].hot) hot_.push_back(static_cast<int>(k));
+    for (size_t i = 0; i < count; ++i)
+        if (info_[i].hot && !info_[i].dead) hot_.push_back(static_cast<int>(i));
     return true;
 }
 
 bool TransformTree::CheckHot() {
     for (int h : hot_) {
-        Node& n = nodes_[static_cast<size_t>(h)];
-        if (!Alive(n) || n.t->parent() != n.parentT) return false;
-        if (!n.fresh && SameLocal(n)) continue;
-        TakeLocal(n);
-        n.quiet = 0;
-        ComputeWorld(h);
-        Report(h, true);
-        RecomputeBelow(h);
+        const size_t i = static_cast<size_t>(h);
+        Info& info = info_[i];
+        if (info.dead) continue;
+        if (Gone(i)) {
+            failed_ = h;
+            return false;
+        }
+        if (!info.fresh && SameLocal(nodes_[i])) continue;
+        TakeLocal(i);
+        info.quiet = 0;
+        ComputeWorld(i);
+        Report(i, true);
+        RecomputeBelow(i);
     }
     return true;
 }
 
-void TransformTree::MarkHot(int i) {
-    Node& n = nodes_[static_cast<size_t>(i)];
-    n.quiet = 0;
-    if (n.hot) return;
-    n.hot = true;
-    hot_.insert(std::lower_bound(hot_.begin(), hot_.end(), i), i);
+void TransformTree::MarkHot(int node) {
+    Info& info = info_[static_cast<size_t>(node)];
+    info.quiet = 0;
+    if (info.hot || info.dead) return;
+    info.hot = true;
+    hot_.insert(std::lower_bound(hot_.begin(), hot_.end(), node), node);
 }
 
-void TransformTree::Refresh(int i) {
-    TakeLocal(nodes_[static_cast<size_t>(i)]);
+void TransformTree::Refresh(int node) {
+    const size_t i = static_cast<size_t>(node);
+    TakeLocal(i);
     ComputeWorld(i);
     Report(i, false);
     RecomputeBelow(i);

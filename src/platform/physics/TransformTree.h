@@ -11,28 +11,22 @@ namespace ls {
 class Transform;
 struct LifeToken;
 
-// The transforms that carry physics components and their ancestors, in depth-first order, with a copy of
-// each local pose and the world pose derived from it. Transforms keep no change flags, so changes are
-// found by comparing against the copies: all of them (CheckAll) or only the recently moving ones
-// (CheckHot), which is what makes a check before every query affordable.
+// The transforms that carry physics components (anchors) and their ancestors, parents before children,
+// with a copy of each local pose and the world pose derived from it. Transforms keep no change flags, so
+// changes are found by comparing against the copies: all of them (CheckAll) or only the recently moving
+// ones (CheckHot), which is what makes a check before every query affordable.
+//
+// Anchors come and go one at a time without renumbering (new nodes are appended, released ones left as
+// gaps); a change of parent anywhere, or many gaps, calls for Rebuild, which renumbers.
 class TransformTree {
 public:
-    struct Node {
-        Transform* t = nullptr;
-        Transform* parentT = nullptr;
-        int parent = -1;
-        int end = 0;          // one past the last node of this subtree
-        float local[10]{};    // position, rotation (w x y z as stored), scale when last seen
-        glm::mat3 linear{1.0f};  // world rotation and scale, as Transform::TransformPoint applies them
+    // The world pose of a watched transform, as Transform::TransformPoint, rotation() and lossyScale()
+    // give it.
+    struct Pose {
+        glm::mat3 linear{1.0f};  // rotation and scale
         glm::vec3 pos{0.0f};
         glm::quat rot{1, 0, 0, 0};
         glm::vec3 scale{1.0f};
-        std::shared_ptr<LifeToken> life;  // set for ancestors nobody tells us about when they go
-        uint32_t changeStamp = 0;
-        uint32_t changeIndex = 0;
-        uint16_t quiet = 0;  // full checks in a row without a change
-        bool fresh = true;
-        bool hot = true;
     };
     struct Change {
         int node;
@@ -42,12 +36,22 @@ public:
     // Full checks a node must stay unchanged before it is no longer checked before every query.
     static constexpr uint16_t kQuietChecks = 16;
 
-    // `anchors` are live transforms whose removal the caller learns of; their ancestors are watched.
-    void Rebuild(const std::vector<Transform*>& anchors);
+    // Watches a live transform whose removal the caller will report with Release; its ancestors are
+    // watched along with it. The same transform may be acquired several times.
+    int Acquire(Transform* anchor);
+    void Release(int node);
+    // Renumbers from the anchors' current hierarchy; node numbers change (use Find again).
+    void Rebuild();
+    bool WantsRebuild() const { return dead_ > 64 && dead_ * 4 > nodes_.size(); }
     int Find(const Transform* t) const;
-    // False when the hierarchy changed or a watched ancestor is gone: Rebuild, then check again.
+
+    // False when a node's parent changed or a watched ancestor is gone (Failed() says which): release
+    // and acquire again what is below it, or Rebuild, then check again.
     bool CheckAll();
     bool CheckHot();
+    int Failed() const { return failed_; }
+    // The live nodes of a subtree, its root first.
+    void Subtree(int node, std::vector<int>& out) const;
     // Check this node before every query from now on (it was just moved through the physics API).
     void MarkHot(int node);
     // The caller wrote this transform itself: take the new local pose without reporting a local change.
@@ -56,25 +60,55 @@ public:
     const std::vector<Change>& Changes() const { return changes_; }
     void ClearChanges();
 
-    size_t size() const { return nodes_.size(); }
-    const Node& node(int i) const { return nodes_[static_cast<size_t>(i)]; }
+    size_t size() const { return nodes_.size(); }  // gaps included
+    size_t live() const { return nodes_.size() - dead_; }
+    int parent(int i) const { return nodes_[static_cast<size_t>(i)].parent; }
+    int firstChild(int i) const { return info_[static_cast<size_t>(i)].firstChild; }
+    int nextSibling(int i) const { return info_[static_cast<size_t>(i)].nextSibling; }
+    const Pose& pose(int i) const { return poses_[static_cast<size_t>(i)]; }
     glm::vec3 TransformPoint(int i, const glm::vec3& p) const {
-        const Node& n = nodes_[static_cast<size_t>(i)];
+        const Pose& n = poses_[static_cast<size_t>(i)];
         return n.pos + n.linear * p;
     }
 
 private:
-    bool Alive(const Node& n) const;
+    // What a check reads, in one cache line.
+    struct alignas(64) Node {
+        Transform* t = nullptr;
+        Transform* parentT = nullptr;
+        float local[10]{};  // position, rotation, scale when last seen
+        int32_t parent = -1;
+        uint32_t changeStamp = 0;
+    };
+    struct Info {
+        std::shared_ptr<LifeToken> life;  // read for nodes that are only ancestors
+        int32_t firstChild = -1, nextSibling = -1;
+        uint32_t changeIndex = 0;
+        uint32_t uses = 0;   // acquisitions as an anchor
+        uint16_t quiet = 0;  // full checks in a row without a change
+        bool fresh = true;
+        bool hot = true;
+        bool dead = false;
+    };
+
+    int Append(Transform* t, int parent);
+    void Unlink(int node);
+    bool Gone(size_t i) const;
     bool SameLocal(const Node& n) const;
-    void TakeLocal(Node& n);
-    void ComputeWorld(int i);
-    void Report(int i, bool local);
-    void RecomputeBelow(int i);
+    void TakeLocal(size_t i);
+    void ComputeWorld(size_t i);
+    void Report(size_t i, bool local);
+    void RecomputeBelow(size_t i);
 
     std::vector<Node> nodes_;
+    std::vector<Info> info_;
+    std::vector<Pose> poses_;
     std::unordered_map<const Transform*, int> index_;
     std::vector<int> hot_;
+    std::vector<int> below_;  // scratch for RecomputeBelow
     std::vector<Change> changes_;
+    size_t dead_ = 0;
+    int failed_ = -1;
     uint32_t stamp_ = 1;
 };
 

@@ -98,7 +98,8 @@ Rect PointerRouter::FireArea() const {
 
 void PointerRouter::Aim(glm::vec2 px) {
     if (px == glm::vec2(0)) return;
-    const float k = config.axisPerPixel * 720.0f / static_cast<float>(std::max(Screen::height(), 1)) * Sensitivity();
+    const float k =
+        config.axisPerPixel * 720.0f / static_cast<float>(std::max(Screen::height(), 1)) * Sensitivity();
     input_.FeedAxis("Mouse X", px.x * k);
     input_.FeedAxis("Mouse Y", px.y * k);
 }
@@ -130,9 +131,11 @@ void PointerRouter::ScrollBy(const UiHit& hit, glm::vec2 px) {
     const Rect& v = hit.scrollRect;
     // Dragging the content up shows what is below it, which is a smaller vertical position.
     if (s->vertical && c.height > v.height)
-        s->normalizedPosition.y = std::clamp(s->normalizedPosition.y - px.y / (c.height - v.height), 0.0f, 1.0f);
+        s->normalizedPosition.y =
+            std::clamp(s->normalizedPosition.y - px.y / (c.height - v.height), 0.0f, 1.0f);
     if (s->horizontal && c.width > v.width)
-        s->normalizedPosition.x = std::clamp(s->normalizedPosition.x - px.x / (c.width - v.width), 0.0f, 1.0f);
+        s->normalizedPosition.x =
+            std::clamp(s->normalizedPosition.x - px.x / (c.width - v.width), 0.0f, 1.0f);
 }
 
 void PointerRouter::Press(Pointer& p, glm::vec2 pos, bool fireOnAim, bool aimOnly) {
@@ -164,11 +167,18 @@ void PointerRouter::Move(Pointer& p, glm::vec2 pos, glm::vec2 delta) {
                 ScrollBy(p.hit, pos - p.start);
             }
             break;
-        case Mode::UiSlider: SlideTo(p, pos); break;
-        case Mode::UiScroll: ScrollBy(p.hit, delta); break;
+        case Mode::UiSlider:
+            SlideTo(p, pos);
+            break;
+        case Mode::UiScroll:
+            ScrollBy(p.hit, delta);
+            break;
         case Mode::Aim:
-        case Mode::AimFire: Aim(delta); break;
-        case Mode::None: break;
+        case Mode::AimFire:
+            Aim(delta);
+            break;
+        case Mode::None:
+            break;
     }
 }
 
@@ -207,7 +217,9 @@ void PointerRouter::MouseMove(glm::vec2 pos, glm::vec2 delta) {
         }
 }
 
-void PointerRouter::MouseLeft() { hover_.reset(); }
+void PointerRouter::MouseLeft() {
+    hover_.reset();
+}
 
 void PointerRouter::Wheel(glm::vec2 pos, float notches) {
     UiHit hit = HitTestUi(UiWalker::Collect(engine_), pos);

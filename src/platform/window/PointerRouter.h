@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Object.h"
 #include "platform/input/TouchInput.h"
@@ -44,11 +43,13 @@ public:
         float axisPerPixel = 0.1f;   // at a screen 720 pixels high; scaled with the height
         float stickDegreesPerSecond = 120.0f;
         float keyDegreesPerSecond = 60.0f;
-        float dragToScroll = 12.0f;  // pixels a press on a button inside a scroll view moves before it scrolls
+        float dragToScroll =
+            12.0f;  // pixels a press on a button inside a scroll view moves before it scrolls
     };
 
     PointerRouter(TouchInput& input, const Engine& engine) : input_(input), engine_(engine) {}
-    PointerRouter(TouchInput& input, const Engine& engine, Config c) : config(c), input_(input), engine_(engine) {}
+    PointerRouter(TouchInput& input, const Engine& engine, Config c)
+        : config(c), input_(input), engine_(engine) {}
 
     Config config;
 

@@ -40,7 +40,8 @@ SdlWindow::SdlWindow(const WindowOptions& o) : fullscreen_(o.fullscreen) {
             SDL_InitSubSystem(SDL_INIT_VIDEO);
         }
         GlAttributes();
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
@@ -65,8 +66,12 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 glm::ivec2 SdlWindow::DrawableSize() const {
     int w = 0, h = 0;

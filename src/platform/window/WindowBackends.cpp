@@ -18,11 +18,14 @@ struct Installed {
 };
 Installed g_installed;
 
-bool Live() { return g_installed.engine && Engine::TryGet() == g_installed.engine; }
+bool Live() {
+    return g_installed.engine && Engine::TryGet() == g_installed.engine;
+}
 
 const char* kControls =
     "Hold the left mouse button to raise the scope, drag to aim, release to fire\n"
-    "Right drag: aim  \u2022  Esc: pause  \u2022  F1: markers  \u2022  F3: fps  \u2022  F11: fullscreen  \u2022  "
+    "Right drag: aim  \u2022  Esc: pause  \u2022  F1: markers  \u2022  F3: fps  \u2022  F11: fullscreen  "
+    "\u2022  "
     "F12: screenshot";
 }  // namespace
 
@@ -36,12 +39,15 @@ void InstallWindowBackends(Engine& engine, const WindowOptions& options) {
     engine.AddModule<VideoSystem>(std::move(video));
     raw->SetFrameCounterVisible(options.frameCounter);
     if (options.controlsHint) raw->ShowHint(kControls, 7.0);
-    if (!options.screenshotFile.empty()) raw->RequestScreenshot(options.screenshotFile, options.screenshotAt, true);
+    if (!options.screenshotFile.empty())
+        raw->RequestScreenshot(options.screenshotFile, options.screenshotAt, true);
     Haptics::Get().SetBackend(std::make_unique<SdlHapticsBackend>(MakeSdlRumbler()));
     g_installed = {&engine, raw, input};
 }
 
-bool WindowQuitRequested() { return Live() && g_installed.input->QuitRequested(); }
+bool WindowQuitRequested() {
+    return Live() && g_installed.input->QuitRequested();
+}
 
 bool RequestScreenshot(const std::filesystem::path& file, double gameTime, bool quitAfter) {
     if (!Live()) return false;
@@ -49,7 +55,9 @@ bool RequestScreenshot(const std::filesystem::path& file, double gameTime, bool 
     return true;
 }
 
-GlVideoSystem* WindowVideo() { return Live() ? g_installed.video : nullptr; }
+GlVideoSystem* WindowVideo() {
+    return Live() ? g_installed.video : nullptr;
+}
 
 void ForgetWindowBackends(const Engine* engine) {
     if (g_installed.engine == engine) g_installed = {};

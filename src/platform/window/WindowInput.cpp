@@ -43,7 +43,8 @@ void WindowInput::OpenController(int index) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
         if (!controllers_.count(id)) {
             controllers_[id] = c;
-            Debug::Log(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+            Debug::Log(std::string("Gamepad connected: ") +
+                       (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
         }
     }
 }
@@ -66,8 +67,11 @@ std::filesystem::path WindowInput::NextScreenshotFile() {
     char name[64];
     std::strftime(name, sizeof name, "longshot-%Y%m%d-%H%M%S", &tm);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
-    return Application::persistentDataPath() / "screenshots" / (std::string(name) + "-" + std::to_string(ms) + ".png");
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count() %
+                    1000;
+    return Application::persistentDataPath() / "screenshots" /
+           (std::string(name) + "-" + std::to_string(ms) + ".png");
 }
 
 glm::vec2 WindowInput::ToScreen(float x, float y) const {
@@ -80,12 +84,14 @@ glm::vec2 WindowInput::ToScreenDelta(float dx, float dy) const {
     return {dx * d.x / w.x, -dy * d.y / w.y};
 }
 
-void WindowInput::OnFrameEnd() { Pump(); }
+void WindowInput::OnFrameEnd() {
+    Pump();
+}
 
 void WindowInput::Pump() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const float dt = std::min(0.1f, static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                                      static_cast<double>(SDL_GetPerformanceFrequency())));
+                                                       static_cast<double>(SDL_GetPerformanceFrequency())));
     lastCounter_ = now;
     GlVideoSystem* video = WindowVideo();
     SDL_Event e;
@@ -96,7 +102,8 @@ void WindowInput::Pump() {
                 engine_.Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     window_->UpdateScreen();
                 else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                     router_.MouseLeft();
@@ -115,7 +122,8 @@ void WindowInput::Pump() {
                 } else if (k == SDLK_F12) {
                     if (video) {
                         const auto file = NextScreenshotFile();
-                        if (video->SaveScreenshot(file)) Debug::Log("<color=green>Screenshot saved: " + file.string() + "</color>");
+                        if (video->SaveScreenshot(file))
+                            Debug::Log("<color=green>Screenshot saved: " + file.string() + "</color>");
                     }
                 }
                 break;
@@ -123,9 +131,10 @@ void WindowInput::Pump() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                PointerRouter::MouseButton b = e.button.button == SDL_BUTTON_LEFT    ? PointerRouter::MouseButton::Left
-                                               : e.button.button == SDL_BUTTON_RIGHT ? PointerRouter::MouseButton::Right
-                                                                                     : PointerRouter::MouseButton::Middle;
+                PointerRouter::MouseButton b =
+                    e.button.button == SDL_BUTTON_LEFT    ? PointerRouter::MouseButton::Left
+                    : e.button.button == SDL_BUTTON_RIGHT ? PointerRouter::MouseButton::Right
+                                                          : PointerRouter::MouseButton::Middle;
                 const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     router_.MouseDown(b, p);
@@ -135,8 +144,9 @@ void WindowInput::Pump() {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                router_.MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                                  ToScreenDelta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));
+                router_.MouseMove(
+                    ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                    ToScreenDelta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));
                 break;
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
@@ -159,7 +169,9 @@ void WindowInput::Pump() {
                     router_.FingerMove(id, p, {e.tfinger.dx * d.x, -e.tfinger.dy * d.y});
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
                     SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
@@ -169,7 +181,8 @@ void WindowInput::Pump() {
             case SDL_CONTROLLERBUTTONDOWN:
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) PauseOrResume(engine_);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Held state of the sticks, triggers and keys.
@@ -180,12 +193,14 @@ void WindowInput::Pump() {
         const glm::vec2 s{SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX) / 32767.0f,
                           -SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY) / 32767.0f};
         if (glm::length(s) > glm::length(stick)) stick = s;
-        trigger = std::max(trigger, SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f);
+        trigger =
+            std::max(trigger, SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f);
     }
     router_.Gamepad(stick, trigger, dt);
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const glm::vec2 arrows{static_cast<float>(keys[SDL_SCANCODE_RIGHT]) - static_cast<float>(keys[SDL_SCANCODE_LEFT]),
-                           static_cast<float>(keys[SDL_SCANCODE_UP]) - static_cast<float>(keys[SDL_SCANCODE_DOWN])};
+    const glm::vec2 arrows{
+        static_cast<float>(keys[SDL_SCANCODE_RIGHT]) - static_cast<float>(keys[SDL_SCANCODE_LEFT]),
+        static_cast<float>(keys[SDL_SCANCODE_UP]) - static_cast<float>(keys[SDL_SCANCODE_DOWN])};
     router_.Keys(arrows, keys[SDL_SCANCODE_SPACE] != 0, dt);
     router_.EndFrame();
     if (video && router_.TouchUsed()) {

@@ -73,12 +73,16 @@ TEST_P(BrokenContentTest, NamesTheFileThePlaceAndTheFault) {
     EXPECT_EQ(got.find('\n'), std::string::npos) << "one line only";
 }
 
-json Enemy(float x) { return json{{"pos", {x, 0, 47}}, {"yaw", 180}}; }
+json Enemy(float x) {
+    return json{{"pos", {x, 0, 47}}, {"yaw", 180}};
+}
 
 const BrokenCase kCases[] = {
-    {"UnknownRoutePoint", "maps/river.json", [](json& j) { j["layouts"][2]["enemies"][0]["route"][1] = "p9"; },
+    {"UnknownRoutePoint", "maps/river.json",
+     [](json& j) { j["layouts"][2]["enemies"][0]["route"][1] = "p9"; },
      "content/maps/river.json: layouts[2].enemies[0].route[1]: unknown point \"p9\""},
-    {"RouteTooShort", "maps/river.json", [](json& j) { j["layouts"][2]["enemies"][0]["route"] = {"bridgeNorth"}; },
+    {"RouteTooShort", "maps/river.json",
+     [](json& j) { j["layouts"][2]["enemies"][0]["route"] = {"bridgeNorth"}; },
      "content/maps/river.json: layouts[2].enemies[0].route: a route needs at least 2 points"},
     {"MisspeltField", "maps/river.json",
      [](json& j) {
@@ -92,7 +96,8 @@ const BrokenCase kCases[] = {
     {"PositionNotAVector", "maps/town.json", [](json& j) { j["layouts"][0]["enemies"][0]["pos"] = "north"; },
      "content/maps/town.json: layouts[0].enemies[0].pos: expected [x, y, z], found a string"},
     {"BossPresetBeyondList", "maps/town.json", [](json& j) { j["layouts"][1]["boss"]["preset"] = 3; },
-     "content/maps/town.json: layouts[1].boss.preset: 3 is beyond the 3 boss presets of content/figures.json"},
+     "content/maps/town.json: layouts[1].boss.preset: 3 is beyond the 3 boss presets of "
+     "content/figures.json"},
     {"BossWithoutPicture", "maps/town.json", [](json& j) { j["layouts"][1]["boss"].erase("sprite"); },
      "content/maps/town.json: layouts[1].boss: missing field \"sprite\""},
     {"FlyingBoxWithoutDrop", "maps/river.json", [](json& j) { j["layouts"][6]["flyingBox"].erase("drop"); },
@@ -105,14 +110,16 @@ const BrokenCase kCases[] = {
          for (int i = 0; i < 7; ++i) list.push_back(Enemy(-9.0f + 3.0f * static_cast<float>(i)));
          j["layouts"][0]["enemies"] = list;
      },
-     "content/maps/river.json: layouts[0]: needs 7 shots (7 enemies, 0 traps) but a mission has 7 bullets: keep it to 6 "
+     "content/maps/river.json: layouts[0]: needs 7 shots (7 enemies, 0 traps) but a mission has 7 bullets: "
+     "keep it to 6 "
      "with one spare"},
     {"UnknownMaterial", "maps/river.json", [](json& j) { j["pieces"][0]["mat"] = "lava"; },
      "content/maps/river.json: pieces[0].mat: unknown material \"lava\""},
     {"UnknownKit", "maps/town.json", [](json& j) { j["placements"][0]["kit"] = "castle"; },
      "content/maps/town.json: placements[0].kit: unknown kit \"castle\""},
     {"UnknownSurfaceTag", "maps/town.json", [](json& j) { j["materials"]["roof"]["tag"] = "Lava"; },
-     "content/maps/town.json: materials.roof.tag: \"Lava\" is not a surface tag (Metal, Wood, Concrete, Sand, Dirt, "
+     "content/maps/town.json: materials.roof.tag: \"Lava\" is not a surface tag (Metal, Wood, Concrete, "
+     "Sand, Dirt, "
      "Snow, Water, Untagged)"},
     {"UnknownLayer", "maps/town.json", [](json& j) { j["materials"]["roof"]["layer"] = "Sky"; },
      "content/maps/town.json: materials.roof.layer: unknown layer \"Sky\""},
@@ -137,12 +144,15 @@ const BrokenCase kCases[] = {
     {"BadColour", "shop.json", [](json& j) { j["Hats"][1]["hat"]["color"] = "green"; },
      "content/shop.json: Hats[1].hat.color: \"green\" is not a colour \"#rrggbb\" or \"#rrggbbaa\""},
     {"UnknownHeadwear", "shop.json", [](json& j) { j["Hats"][2]["hat"]["kind"] = "crown"; },
-     "content/shop.json: Hats[2].hat.kind: \"crown\" is not one of \"none\", \"hair\", \"cap\", \"beanie\", \"helmet\", "
+     "content/shop.json: Hats[2].hat.kind: \"crown\" is not one of \"none\", \"hair\", \"cap\", \"beanie\", "
+     "\"helmet\", "
      "\"balaclava\", \"beret\", \"bandana\", \"cowboy\", \"tophat\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BrokenContentFiles, NotJsonNamesTheLineAndColumn) {
     ContentCopy copy("NotJson");
@@ -160,14 +170,17 @@ TEST(BrokenContentFiles, AMissingFileIsNamed) {
 
 TEST(BrokenContentFiles, InstallContentThrowsTheLineAndRegistersNoMap) {
     ContentCopy copy("Install");
-    copy.Edit("maps/town.json", [](json& j) { j["layouts"][0]["enemies"][0]["route"] = {"nowhere", "streetEast"}; });
+    copy.Edit("maps/town.json", [](json& j) {
+        j["layouts"][0]["enemies"][0]["route"] = {"nowhere", "streetEast"};
+    });
     Engine engine;
     Application::SetContentPath(copy.root);
     try {
         InstallContent(engine);
         ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_STREQ(e.what(), "content/maps/town.json: layouts[0].enemies[0].route[0]: unknown point \"nowhere\"");
+        EXPECT_STREQ(e.what(),
+                     "content/maps/town.json: layouts[0].enemies[0].route[0]: unknown point \"nowhere\"");
         const std::runtime_error& base = e;
         EXPECT_STREQ(base.what(), e.what());
     }

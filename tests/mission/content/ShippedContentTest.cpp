@@ -14,7 +14,9 @@ namespace {
 struct ShippedContentTest : ::testing::Test {
     void SetUp() override { Application::SetContentPath(LONGSHOT_CONTENT_DIR); }
     const ContentSet& content() const { return LoadedContent(); }
-    static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+    static float Flat(const glm::vec3& a, const glm::vec3& b) {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
     const LayoutData& LayoutOf(const MissionDataSets& m) const {
         return content().Map(m.LevelIs).layouts[static_cast<size_t>(m.LevelMissionNumberIs)];
     }
@@ -56,7 +58,8 @@ TEST_F(ShippedContentTest, TheFirstMissionIsAGentleTutorial) {
 TEST_F(ShippedContentTest, MissionsUseBothMapsAndGrowHarder) {
     const auto& list = content().missions.missions;
     std::set<MissionLevelTypes> maps;
-    size_t firstBoss = list.size(), firstCivilian = list.size(), firstTrap = list.size(), firstBarrel = list.size();
+    size_t firstBoss = list.size(), firstCivilian = list.size(), firstTrap = list.size(),
+           firstBarrel = list.size();
     int earlyShots = 0, lateShots = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         maps.insert(list[i].LevelIs);
@@ -65,7 +68,8 @@ TEST_F(ShippedContentTest, MissionsUseBothMapsAndGrowHarder) {
         if (!l.civilians.empty()) firstCivilian = std::min(firstCivilian, i);
         if (!l.traps.empty()) firstTrap = std::min(firstTrap, i);
         if (!l.barrels.empty()) firstBarrel = std::min(firstBarrel, i);
-        const int figures = static_cast<int>(l.enemies.size() + l.traps.size() + l.civilians.size()) + (l.boss ? 1 : 0);
+        const int figures =
+            static_cast<int>(l.enemies.size() + l.traps.size() + l.civilians.size()) + (l.boss ? 1 : 0);
         (i < list.size() / 2 ? earlyShots : lateShots) += figures;
     }
     EXPECT_EQ(maps.size(), 2u);

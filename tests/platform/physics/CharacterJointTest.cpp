@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Transform.h"
@@ -128,6 +129,50 @@ TEST_F(CharacterJointTest, RagdollOfTenPartsFallsAsOne) {
     EXPECT_LT(parts.back()->transform().position().y, 1.0f);
     // The figure's root did not move; the parts are where the simulation put them.
     EXPECT_EQ(figure->transform().position(), glm::vec3(0, 0.1f, 0));
+}
+
+// An enemy's life: it walks with its kinematic parts, is struck where it stands, falls as one ragdoll
+// and is removed.
+TEST_F(CharacterJointTest, WalkingFigureIsHitWhereItIsThenFallsAndGoes) {
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    engine.BeginBuild();
+    GameObject* enemy = GameObject::Create("enemy");
+    Rigidbody* hips = BodyBox("hips", {0, 1.0f, 0}, true, 1.0f, {0.35f, 0.3f, 0.25f}, &enemy->transform());
+    Rigidbody* chest = BodyBox("chest", {0, 1.4f, 0}, true, 1.0f, {0.35f, 0.4f, 0.25f}, &hips->transform());
+    Rigidbody* head = BodyBox("head", {0, 1.8f, 0}, true, 1.0f, {0.25f, 0.25f, 0.25f}, &chest->transform());
+    for (auto [part, to, anchorY] : {std::tuple{chest, hips, -0.2f}, std::tuple{head, chest, -0.15f}}) {
+        auto* j = part->gameObject()->AddComponent<CharacterJoint>();
+        j->connectedBody = to;
+        j->anchor = {0, anchorY, 0};
+    }
+    engine.EndBuild();
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Step();
+        const float x = 0.05f * static_cast<float>(frame);
+        RaycastHit h;
+        ASSERT_TRUE(Physics::Raycast({x, 1.8f, -5}, {0, 0, 1}, h));
+        EXPECT_EQ(h.rigidbody, head);
+        // Walking on within the frame: the next query sees the new place too.
+        enemy->transform().localPosition.x = x + 0.025f;
+        ASSERT_TRUE(Physics::Raycast({x + 0.025f, 1.8f, -5}, {0, 0, 1}, h));
+        EXPECT_EQ(h.rigidbody, head);
+        EXPECT_NEAR(h.point.z, -0.125f, 1e-4f);
+        enemy->transform().localPosition.x = x + 0.05f;
+    }
+    for (Rigidbody* rb : {hips, chest, head}) rb->SetKinematic(false);
+    head->AddForce({0, 0, 3}, ForceMode::Impulse);
+    engine.StepFor(2.0);
+    EXPECT_LT(head->transform().position().y, 0.8f);
+    const glm::vec3 neck = head->transform().TransformPoint({0, -0.15f, 0});
+    EXPECT_LT(glm::length(neck - chest->transform().TransformPoint({0, 0.25f, 0})), 0.05f);
+
+    Destroy(enemy);
+    engine.Step();
+    const auto stats = PhysicsWorld::Get().GetStats();
+    EXPECT_EQ(stats.colliders, 1u);  // the ground
+    EXPECT_EQ(stats.bodies, 0u);
+    EXPECT_EQ(stats.joints, 0u);
+    EXPECT_EQ(stats.bulletObjects, 1u);
 }
 
 TEST_F(CharacterJointTest, RemovedJointsAndPartsLeaveNoConstraintBehind) {

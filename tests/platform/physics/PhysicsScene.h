@@ -13,8 +13,9 @@
 // Small builders for physics tests: one object with one collider, optionally with a body.
 namespace physics_test {
 
-inline ls::GameObject* Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size = glm::vec3(1.0f),
-                           int layer = 0, ls::Transform* parent = nullptr) {
+inline ls::GameObject* Box(const std::string& name, const glm::vec3& pos,
+                           const glm::vec3& size = glm::vec3(1.0f), int layer = 0,
+                           ls::Transform* parent = nullptr) {
     ls::GameObject* go = ls::GameObject::Create(name, parent);
     go->layer = layer;
     go->transform().SetPosition(pos);
@@ -22,7 +23,8 @@ inline ls::GameObject* Box(const std::string& name, const glm::vec3& pos, const 
     return go;
 }
 
-inline ls::GameObject* Ball(const std::string& name, const glm::vec3& pos, float radius = 0.5f, int layer = 0) {
+inline ls::GameObject* Ball(const std::string& name, const glm::vec3& pos, float radius = 0.5f,
+                            int layer = 0) {
     ls::GameObject* go = ls::GameObject::Create(name);
     go->layer = layer;
     go->transform().SetPosition(pos);
@@ -31,8 +33,9 @@ inline ls::GameObject* Ball(const std::string& name, const glm::vec3& pos, float
 }
 
 // A box with a body, built so the fields are set before it joins the world.
-inline ls::Rigidbody* BodyBox(const std::string& name, const glm::vec3& pos, bool kinematic, float mass = 1.0f,
-                              const glm::vec3& size = glm::vec3(1.0f), ls::Transform* parent = nullptr) {
+inline ls::Rigidbody* BodyBox(const std::string& name, const glm::vec3& pos, bool kinematic,
+                              float mass = 1.0f, const glm::vec3& size = glm::vec3(1.0f),
+                              ls::Transform* parent = nullptr) {
     ls::Engine& e = ls::Engine::Get();
     e.BeginBuild();
     ls::GameObject* go = Box(name, pos, size, 0, parent);

@@ -40,6 +40,15 @@ TEST_F(RaycastTest, NearestHitWithinMaskAndRange) {
     EXPECT_EQ(HitCollider(o, d, 9.6f, 1 << 9), far->GetComponent<Collider>());
 }
 
+TEST_F(RaycastTest, LayerChangesApplyAtOnce) {
+    GameObject* box = Box("box", {0, 0, 5});
+    EXPECT_NE(HitCollider({0, 0, 0}, {0, 0, 1}, 100, 1 << 0), nullptr);
+    box->layer = 9;
+    EXPECT_EQ(HitCollider({0, 0, 0}, {0, 0, 1}, 100, 1 << 0), nullptr);
+    EXPECT_NE(HitCollider({0, 0, 0}, {0, 0, 1}, 100, 1 << 9), nullptr);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1, 1 << 0).empty());
+}
+
 TEST_F(RaycastTest, DefaultMaskSkipsIgnoreRaycastLayer) {
     Box("ignored", {0, 0, 5}, glm::vec3(1), 2);
     GameObject* seen = Box("seen", {0, 0, 10});
@@ -104,7 +113,7 @@ TEST_F(RaycastTest, BoxTurned45DegreesIsHitOnItsEdge) {
 
 TEST_F(RaycastTest, SphereAndCapsuleFollowScaleAndCentre) {
     GameObject* ball = Ball("ball", {0, 0, 10}, 0.5f);
-    ball->transform().localScale = {1, 3, 2};  // the largest axis scales the radius
+    ball->transform().localScale = {1, 3, 2};                  // the largest axis scales the radius
     ball->GetComponent<SphereCollider>()->center = {0, 0, 1};  // local, so 1 * scale.z = 2 in the world
 
     GameObject* pill = GameObject::Create("pill");
@@ -291,6 +300,53 @@ TEST_F(RaycastTest, ReparentingMovesTheColliderWithItsNewParent) {
     EXPECT_EQ(HitCollider({200, 0, 0}, {0, 0, 1}), box->GetComponent<Collider>());
 }
 
+TEST_F(RaycastTest, ACollidersBodyFollowsItsParent) {
+    Rigidbody* a = BodyBox("a", {0, 0, 5}, true);
+    Rigidbody* b = BodyBox("b", {10, 0, 5}, true);
+    GameObject* piece = Box("piece", {0, 3, 5}, glm::vec3(1), 0, &a->transform());
+    RaycastHit h;
+    ASSERT_TRUE(Hit({0, 3, 0}, {0, 0, 1}, h));
+    EXPECT_EQ(h.rigidbody, a);
+    engine.Step();
+    piece->transform().SetParent(&b->transform(), true);  // same place, another body
+    ASSERT_TRUE(Hit({0, 3, 0}, {0, 0, 1}, h));
+    EXPECT_EQ(h.rigidbody, b);
+    b->transform().SetPosition({10, 10, 5});  // and it goes along with that body now
+    engine.Step();
+    EXPECT_FALSE(Hit({0, 3, 0}, {0, 0, 1}, h));
+    ASSERT_TRUE(Hit({0, 13, 0}, {0, 0, 1}, h));
+    EXPECT_EQ(h.collider->gameObject(), piece);
+    piece->transform().SetParent(nullptr, true);  // taken off: a collider of its own
+    ASSERT_TRUE(Hit({0, 13, 0}, {0, 0, 1}, h));
+    EXPECT_EQ(h.rigidbody, nullptr);
+    // The old parents can go without taking it along.
+    Destroy(a->gameObject());
+    Destroy(b->gameObject());
+    engine.Step();
+    ASSERT_TRUE(Hit({0, 13, 0}, {0, 0, 1}, h));
+    EXPECT_EQ(h.collider->gameObject(), piece);
+}
+
+TEST_F(RaycastTest, ManyObjectsComingAndGoing) {
+    GameObject* map = GameObject::Create("map");
+    std::vector<GameObject*> standing;
+    for (int i = 0; i < 100; ++i)
+        standing.push_back(Box("wall", {static_cast<float>(i) * 2.0f, 0, 10}, glm::vec3(1), 0, &map->transform()));
+    for (int round = 0; round < 20; ++round) {
+        std::vector<GameObject*> shells;
+        for (int i = 0; i < 30; ++i)
+            shells.push_back(Box("shell", {static_cast<float>(i) * 2.0f, 0, 5}, glm::vec3(0.5f), 0,
+                                 round % 2 ? &map->transform() : nullptr));
+        ASSERT_EQ(HitCollider({6, 0, 0}, {0, 0, 1}), shells[3]->GetComponent<Collider>()) << round;
+        for (GameObject* s : shells) Destroy(s);
+        engine.Step();
+        ASSERT_EQ(HitCollider({6, 0, 0}, {0, 0, 1}), standing[3]->GetComponent<Collider>()) << round;
+    }
+    const auto stats = PhysicsWorld::Get().GetStats();
+    EXPECT_EQ(stats.colliders, 100u);
+    EXPECT_EQ(stats.watchedTransforms, 101u);
+}
+
 TEST_F(RaycastTest, SyncTransformsCatchesWritesToLongStillObjects) {
     GameObject* box = Box("box", {0, 0, 5});
     for (int i = 0; i < 40; ++i) Physics::SyncTransforms();  // long unchanged
@@ -315,7 +371,7 @@ TEST_F(RaycastTest, ShapeChangesAreSeen) {
     ASSERT_TRUE(Hit({0, 0, 0}, {0, 0, 1}, h));
     EXPECT_NEAR(h.distance, 3.0f, kEps);
     col->center = {0, 3, 0};
-    engine.Step();  // noticed at the next frame without being told
+    engine.StepFor(0.1);  // noticed at the next fixed step without being told
     EXPECT_FALSE(Hit({0, 0, 0}, {0, 0, 1}, h));
     EXPECT_TRUE(Hit({0, 3, 0}, {0, 0, 1}, h));
 }

@@ -236,8 +236,8 @@ std::vector<glm::vec3> RunPile() {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
     std::vector<Rigidbody*> boxes;
     for (int i = 0; i < 6; ++i)
-        boxes.push_back(BodyBox("box", {0.1f * static_cast<float>(i % 2), 0.5f + 1.01f * static_cast<float>(i), 0},
-                                false));
+        boxes.push_back(BodyBox(
+            "box", {0.1f * static_cast<float>(i % 2), 0.5f + 1.01f * static_cast<float>(i), 0}, false));
     boxes.back()->AddForce({3, 0, 1}, ForceMode::Impulse);
     e.StepFor(3.0);
     std::vector<glm::vec3> out;

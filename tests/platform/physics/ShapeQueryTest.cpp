@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <random>
@@ -13,7 +12,8 @@ using namespace ls;
 namespace {
 
 // Bullet's own ray test on the same shape, as an independent reference.
-bool BulletRay(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT, float& t, glm::vec3& n) {
+bool BulletRay(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT, float& t,
+               glm::vec3& n) {
     std::unique_ptr<btConvexShape> shape;
     switch (s.kind) {
         case ShapeKind::Box:

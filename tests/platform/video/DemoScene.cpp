@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/debugdraw/DebugDraw.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -16,7 +17,20 @@ using namespace ls;
 namespace demo {
 
 namespace {
-GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c, Transform* parent = nullptr) {
+// Editor markers every frame, as the game's marker components do.
+class Markers : public Component {
+    LS_COMPONENT(Markers)
+public:
+    void Update() override {
+        DebugDraw::WireSphere({-3, 1, 12}, 1.0f, Color(1, 1, 0, 1));
+        DebugDraw::SolidSphere({-3, 2.4f, 12}, 0.3f, Color(1, 0.3f, 0.1f, 1));
+        DebugDraw::WireCube({3, 0.5f, 10}, {1, 1, 1}, Color(0, 1, 1, 1));
+        DebugDraw::Line({-4, 0.05f, 8}, {4, 0.05f, 16}, Color(1, 1, 1, 1));
+    }
+};
+
+GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c,
+                 Transform* parent = nullptr) {
     GameObject* g = GameObject::Create(name, parent);
     g->transform().localPosition = pos;
     g->transform().localScale = scale;
@@ -48,8 +62,11 @@ GameObject* Figure(glm::vec3 at, float yaw, Color shirt, bool walking, bool aler
 Scene Build(int boxes, int figures, bool hud) {
     Scene s;
     Prim("Ground", PrimitiveType::Plane, {0, 0, 20}, {8, 1, 8}, {0.35f, 0.55f, 0.3f, 1});
-    const Color palette[] = {{0.8f, 0.3f, 0.2f, 1}, {0.3f, 0.45f, 0.8f, 1}, {0.85f, 0.75f, 0.3f, 1},
-                             {0.6f, 0.6f, 0.62f, 1}, {0.55f, 0.35f, 0.2f, 1}};
+    const Color palette[] = {{0.8f, 0.3f, 0.2f, 1},
+                             {0.3f, 0.45f, 0.8f, 1},
+                             {0.85f, 0.75f, 0.3f, 1},
+                             {0.6f, 0.6f, 0.62f, 1},
+                             {0.55f, 0.35f, 0.2f, 1}};
     const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(boxes)))));
     for (int i = 0; i < boxes; ++i) {
         const float x = static_cast<float>(i % side) - static_cast<float>(side) * 0.5f;
@@ -61,7 +78,8 @@ Scene Build(int boxes, int figures, bool hud) {
         Prim("Box", PrimitiveType::Box, pos, {1.6f, h, 1.6f}, palette[i % 5]);
     }
     Prim("Barrel", PrimitiveType::Cylinder, {1.5f, 0.6f, 9}, {0.8f, 0.6f, 0.8f}, {0.8f, 0.1f, 0.1f, 1});
-    GameObject* lamp = Prim("Lamp", PrimitiveType::Sphere, {-1.5f, 1.2f, 9}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.1f, 1});
+    GameObject* lamp =
+        Prim("Lamp", PrimitiveType::Sphere, {-1.5f, 1.2f, 9}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.1f, 1});
     Material& m = lamp->GetComponent<MeshRenderer>()->material();
     m.emissionColor = {1, 0.9f, 0.3f, 1};
     m.EnableKeyword("_EMISSION");
@@ -74,6 +92,7 @@ Scene Build(int boxes, int figures, bool hud) {
         if (!s.figure) s.figure = f;
     }
 
+    GameObject::Create("Markers")->AddComponent<Markers>();
     s.camera = GameObject::Create("Main Camera");
     s.camera->tag = "MainCamera";
     s.camera->transform().localPosition = {0, 1.8f, 0};
@@ -83,28 +102,32 @@ Scene Build(int boxes, int figures, bool hud) {
     GameObject* canvas = Ui::Canvas("HudCanvas", 10);
     s.aimDot = Ui::Panel(canvas, "AimDot", kAimDot, Ui::Anchor::Centre(), {0, 0}, {80, 80}, "crosshair");
     if (hud) {
-        Text* title = Ui::Label(canvas, "Title", "LONG<color=#ffcc33>SHOT</color>", 44, Ui::Anchor::Top(), {0, -16},
-                                {600, 60});
+        Text* title = Ui::Label(canvas, "Title", "LONG<color=#ffcc33>SHOT</color>", 44, Ui::Anchor::Top(),
+                                {0, -16}, {600, 60});
         title->bold = true;
         Ui::Panel(canvas, "Bullet", {1, 0.8f, 0.3f, 1}, Ui::Anchor::TopLeft(), {24, -20}, {36, 56}, "bullet");
         Text* count = Ui::Label(canvas, "Count", "x 7", 40, Ui::Anchor::TopLeft(), {70, -22}, {200, 52});
         count->alignment = Text::Align::Left;
         Ui::Panel(canvas, "Skull", {0.9f, 0.2f, 0.2f, 1}, Ui::Anchor::Top(), {-300, -20}, {48, 48}, "skull");
-        Image* health = Ui::Panel(canvas, "Health", {0.2f, 0.85f, 0.3f, 1}, Ui::Anchor::Bottom(), {0, 24}, {400, 22});
+        Image* health =
+            Ui::Panel(canvas, "Health", {0.2f, 0.85f, 0.3f, 1}, Ui::Anchor::Bottom(), {0, 24}, {400, 22});
         health->type = Image::Type::Filled;
         health->fillAmount = 0.7f;
         health->cornerRadius = 8;
-        Image* reload = Ui::Panel(canvas, "Reload", {1, 1, 1, 0.8f}, Ui::Anchor::BottomLeft(), {30, 30}, {70, 70}, "ring");
+        Image* reload = Ui::Panel(canvas, "Reload", {1, 1, 1, 0.8f}, Ui::Anchor::BottomLeft(), {30, 30},
+                                  {70, 70}, "ring");
         reload->type = Image::Type::Filled;
         reload->fillMethod = Image::FillMethod::Radial360;
         reload->fillAmount = 0.6f;
-        Ui::MakeButton(canvas, "PauseBtn", "II", Ui::Anchor::TopRight(), {-24, -20}, {72, 72}, {0.1f, 0.1f, 0.15f, 0.8f});
-        Button* off = Ui::MakeButton(canvas, "Shop", "SHOP", Ui::Anchor::BottomRight(), {-30, 120}, {180, 64});
+        Ui::MakeButton(canvas, "PauseBtn", "II", Ui::Anchor::TopRight(), {-24, -20}, {72, 72},
+                       {0.1f, 0.1f, 0.15f, 0.8f});
+        Button* off =
+            Ui::MakeButton(canvas, "Shop", "SHOP", Ui::Anchor::BottomRight(), {-30, 120}, {180, 64});
         off->interactable = false;
         const char* icons[] = {"coin", "heart", "lock", "star", "arrow", "circle"};
         for (int i = 0; i < 6; ++i)
-            Ui::Panel(canvas, icons[i], {1, 0.85f, 0.3f, 1}, Ui::Anchor::Right(), {-30, 150.0f - 50.0f * static_cast<float>(i)},
-                      {40, 40}, icons[i]);
+            Ui::Panel(canvas, icons[i], {1, 0.85f, 0.3f, 1}, Ui::Anchor::Right(),
+                      {-30, 150.0f - 50.0f * static_cast<float>(i)}, {40, 40}, icons[i]);
     }
     return s;
 }

@@ -75,11 +75,13 @@ TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
 
 TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
     const char* keep = std::getenv("LONGSHOT_SMOKE_SHOT");
-    const std::filesystem::path file = keep ? std::filesystem::path(keep)
-                                            : std::filesystem::temp_directory_path() / "longshot_smoke_shot.png";
+    const std::filesystem::path file =
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / "longshot_smoke_shot.png";
     std::filesystem::remove(file);
     Engine engine;
     demo::Build(40, 6);
+    DebugDraw::SetEnabled(true);
     WindowOptions o;
     o.width = 1280;
     o.height = 720;

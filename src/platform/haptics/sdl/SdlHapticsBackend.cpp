@@ -69,6 +69,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Rumbler> MakeSdlRumbler() { return std::make_unique<SdlRumbler>(); }
+std::unique_ptr<Rumbler> MakeSdlRumbler() {
+    return std::make_unique<SdlRumbler>();
+}
 
 }  // namespace ls

@@ -11,7 +11,8 @@ namespace ls {
 
 namespace {
 // Where each part turns when no joint says otherwise, in its own unit space: shoulders and hips at the top.
-constexpr glm::vec3 kDefaultPivot[] = {{0, -0.5f, 0}, {0, 0, 0}, {0, 0.45f, 0}, {0, 0.45f, 0}, {0, 0.5f, 0}, {0, 0.5f, 0}};
+constexpr glm::vec3 kDefaultPivot[] = {{0, -0.5f, 0}, {0, 0, 0},    {0, 0.45f, 0},
+                                       {0, 0.45f, 0}, {0, 0.5f, 0}, {0, 0.5f, 0}};
 }  // namespace
 
 const char* FigurePoser::PartName(Part p) {
@@ -96,13 +97,14 @@ bool FigurePoser::FindParts(GameObject* figure, std::array<GameObject*, kPartCou
     return parts[ArmL] || parts[ArmR] || parts[LegL] || parts[LegR];
 }
 
-void FigurePoser::Apply(const Animator& animator, GameObject* figure, double time, float realDelta, int64_t frame,
-                        std::unordered_map<const GameObject*, glm::mat4>& offsets) {
+void FigurePoser::Apply(const Animator& animator, GameObject* figure, double time, float realDelta,
+                        int64_t frame, std::unordered_map<const GameObject*, glm::mat4>& offsets) {
     State& s = states_[&animator];
     // Another animator may have been made where a destroyed one was.
     if (s.found && !s.owner) s = State{};
     bool stale = !s.found;
-    for (int p = 0; p < kPartCount && !stale; ++p) stale = s.figure && s.parts[p].RawUnchecked() && !s.parts[p];
+    for (int p = 0; p < kPartCount && !stale; ++p)
+        stale = s.figure && s.parts[p].RawUnchecked() && !s.parts[p];
     if (stale) {
         std::array<GameObject*, kPartCount> parts;
         s.figure = FindParts(figure, parts);

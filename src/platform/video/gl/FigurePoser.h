@@ -1,9 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <unordered_map>
-
 #include <glm/glm.hpp>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 

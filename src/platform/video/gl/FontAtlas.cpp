@@ -17,7 +17,7 @@ namespace {
 struct Range {
     uint32_t first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1},
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1},
                              {0x2026, 1}, {0x2190, 4}, {0x2605, 2}, {0x2713, 2}, {0x221E, 1}};
 }  // namespace
 
@@ -33,7 +33,8 @@ std::string FontAtlas::DefaultFontFile(bool bold) {
                 : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize) : impl_(std::make_unique<Impl>()), pixelSize_(pixelSize) {
+FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize)
+    : impl_(std::make_unique<Impl>()), pixelSize_(pixelSize) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the font " + fontFile);
     impl_->ttf.assign(std::istreambuf_iterator<char>(in), {});
@@ -69,7 +70,8 @@ FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize) : impl_(std::
             at += r.count;
             ranges.push_back(pr);
         }
-        const int ok = stbtt_PackFontRanges(&pc, impl_->ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok =
+            stbtt_PackFontRanges(&pc, impl_->ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
     }
@@ -78,20 +80,25 @@ FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize) : impl_(std::
         for (uint32_t i = 0; i < r.count; ++i, ++at) {
             const stbtt_packedchar& pc = packed[at];
             Glyph g;
-            g.uvMin = {static_cast<float>(pc.x0) / static_cast<float>(w_), static_cast<float>(pc.y0) / static_cast<float>(h_)};
-            g.uvMax = {static_cast<float>(pc.x1) / static_cast<float>(w_), static_cast<float>(pc.y1) / static_cast<float>(h_)};
+            g.uvMin = {static_cast<float>(pc.x0) / static_cast<float>(w_),
+                       static_cast<float>(pc.y0) / static_cast<float>(h_)};
+            g.uvMax = {static_cast<float>(pc.x1) / static_cast<float>(w_),
+                       static_cast<float>(pc.y1) / static_cast<float>(h_)};
             g.offset = {pc.xoff, pc.yoff};
             g.size = {pc.xoff2 - pc.xoff, pc.yoff2 - pc.yoff};
             g.advance = pc.xadvance;
             // A code point the face lacks comes out as an empty box; leave it out so '?' stands in.
-            if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(r.first + i)) == 0 && r.first + i != 32) continue;
+            if (stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(r.first + i)) == 0 && r.first + i != 32)
+                continue;
             impl_->glyphs[r.first + i] = g;
         }
 }
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Has(uint32_t codepoint) const { return impl_->glyphs.count(codepoint) > 0; }
+bool FontAtlas::Has(uint32_t codepoint) const {
+    return impl_->glyphs.count(codepoint) > 0;
+}
 
 const FontAtlas::Glyph& FontAtlas::Get(uint32_t codepoint) const {
     auto it = impl_->glyphs.find(codepoint);
@@ -100,7 +107,8 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t codepoint) const {
 }
 
 float FontAtlas::Kerning(uint32_t a, uint32_t b) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
            impl_->scale;
 }
 

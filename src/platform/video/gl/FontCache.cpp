@@ -14,7 +14,8 @@ FontCache::Entry FontCache::Get(bool bold, float pixelSize) {
     auto key = std::make_pair(bold, bucket);
     auto it = atlases_.find(key);
     if (it == atlases_.end()) {
-        auto atlas = std::make_unique<FontAtlas>(FontAtlas::DefaultFontFile(bold), static_cast<float>(bucket));
+        auto atlas =
+            std::make_unique<FontAtlas>(FontAtlas::DefaultFontFile(bold), static_cast<float>(bucket));
         const int id = nextId_++;
         byId_[id] = atlas.get();
         it = atlases_.emplace(key, std::make_pair(std::move(atlas), id)).first;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -13,6 +14,13 @@
 #include "platform/window/SdlWindow.h"
 
 namespace ls {
+
+namespace {
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
 
 GlVideoSystem::GlVideoSystem(std::shared_ptr<SdlWindow> window)
     : window_(std::move(window)), painter_(sprites_, fonts_) {
@@ -60,7 +68,8 @@ void GlVideoSystem::DrawOverlays(int width, int height, float realDelta) {
     }
     if (!hint_.empty() && hintLeft_ > -hintFade_) {
         hintLeft_ -= realDelta;
-        const float a = hintLeft_ > 0 ? 1.0f : std::clamp(static_cast<float>(1.0 + hintLeft_ / hintFade_), 0.0f, 1.0f);
+        const float a =
+            hintLeft_ > 0 ? 1.0f : std::clamp(static_cast<float>(1.0 + hintLeft_ / hintFade_), 0.0f, 1.0f);
         UiPainter::TextStyle s;
         s.pixelSize = 17.0f * scale;
         s.color = {1, 1, 1, 0.95f * a};
@@ -87,10 +96,12 @@ void GlVideoSystem::DrawFrame(float realDelta) {
     if (size.x != Screen::width() || size.y != Screen::height()) window_->UpdateScreen();
     glm::vec2 shake{0};
     if (auto* s = engine.GetModule<CameraShake>()) shake = s->Offset();
+    const double t0 = NowMs();
     scene_->Draw(engine, size.x, size.y, shake, realDelta);
+    const double t1 = NowMs();
     painter_.Clear();
     try {
-        painter_.Paint(UiWalker::Collect(engine));
+        painter_.Paint(scene_->Walked() ? UiWalker::Collect(scene_->Canvases()) : UiWalker::Collect(engine));
         DrawOverlays(size.x, size.y, realDelta);
     } catch (const std::exception& e) {
         // A missing font must not take the game down; the UI goes without text.
@@ -99,9 +110,13 @@ void GlVideoSystem::DrawFrame(float realDelta) {
         told = true;
     }
     ui_->Draw(painter_, fonts_, size.x, size.y);
+    times_.scene = t1 - t0;
+    times_.ui = NowMs() - t1;
 }
 
-void GlVideoSystem::DrawOnly() { DrawFrame(0.0f); }
+void GlVideoSystem::DrawOnly() {
+    DrawFrame(0.0f);
+}
 
 void GlVideoSystem::ClearAndShow() {
     window_->MakeCurrent();
@@ -114,14 +129,17 @@ void GlVideoSystem::ClearAndShow() {
 
 void GlVideoSystem::OnFrameEnd() {
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double dt =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     fpsWindow_ += dt;
     ++fpsFrames_;
     if (fpsWindow_ >= 0.5) {
         fps_ = static_cast<float>(fpsFrames_ / fpsWindow_);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f fps  %.2f ms", fps_, 1000.0 / std::max(fps_, 0.001f));
+        char buf[128];
+        const auto& st = scene_->stats();
+        std::snprintf(buf, sizeof buf, "%.0f fps  %.2f ms  \u00b7  %d objects  %.1fk triangles", fps_,
+                      1000.0 / std::max(fps_, 0.001f), st.instances, st.triangles / 1000.0);
         fpsText_ = buf;
         fpsWindow_ = 0;
         fpsFrames_ = 0;
@@ -131,10 +149,16 @@ void GlVideoSystem::OnFrameEnd() {
     if (!shotFile_.empty() && engine.unscaledTime() >= shotAt_ - 1e-9) {
         const std::filesystem::path file = shotFile_;
         shotFile_.clear();
-        if (WritePng(file)) Debug::Log("<color=green>Screenshot written: " + file.string() + "</color>");
+        char when[64];
+        std::snprintf(when, sizeof when, " (frame %lld, %.2f s)", static_cast<long long>(engine.frameCount()),
+                      engine.unscaledTime());
+        if (WritePng(file))
+            Debug::Log("<color=green>Screenshot written: " + file.string() + when + "</color>");
         if (shotQuit_) engine.Quit();
     }
+    const double t2 = NowMs();
     window_->Swap();
+    times_.present = NowMs() - t2;
     ++framesDrawn_;
 }
 
@@ -151,7 +175,8 @@ bool GlVideoSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heig
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row,
+                    &rgba[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
@@ -172,6 +197,8 @@ bool GlVideoSystem::WritePng(const std::filesystem::path& file) {
     return true;
 }
 
-bool GlVideoSystem::SaveScreenshot(const std::filesystem::path& file) { return WritePng(file); }
+bool GlVideoSystem::SaveScreenshot(const std::filesystem::path& file) {
+    return WritePng(file);
+}
 
 }  // namespace ls

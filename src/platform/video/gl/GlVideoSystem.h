@@ -42,6 +42,12 @@ public:
     // The touch fire area, drawn as a faint ring while touch is in use and no scene control marks it.
     void SetTouchFireArea(bool show, const Rect& area);
 
+    // Where the last frame's time went, in milliseconds of the main thread: building and submitting the
+    // scene, the UI, and showing the frame (which waits for the rasteriser).
+    struct FrameTimes {
+        double scene = 0, ui = 0, present = 0;
+    };
+    const FrameTimes& LastFrameTimes() const { return times_; }
     // Frames per second over the last half second.
     float Fps() const { return fps_; }
     const SceneRenderer::Stats& SceneStats() const { return scene_->stats(); }
@@ -75,6 +81,7 @@ private:
     std::string hint_;
     double hintLeft_ = 0, hintFade_ = 1.5;
     bool showFireArea_ = false;
+    FrameTimes times_;
     Rect fireArea_;
 };
 

@@ -40,7 +40,8 @@ void Revolve(PrimitiveMesh& m, const std::vector<ProfilePoint>& profile, int seg
         for (int s = 0; s <= segments; ++s) {
             const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float cx = std::cos(a), cz = std::sin(a);
-            m.vertices.push_back({{p.r * cx, p.y, p.r * cz}, glm::normalize(glm::vec3(p.nr * cx, p.ny, p.nr * cz))});
+            m.vertices.push_back(
+                {{p.r * cx, p.y, p.r * cz}, glm::normalize(glm::vec3(p.nr * cx, p.ny, p.nr * cz))});
         }
     for (size_t row = 0; row + 1 < profile.size(); ++row)
         for (int s = 0; s < segments; ++s) {
@@ -73,32 +74,35 @@ void Cap(PrimitiveMesh& m, float y, float r, bool up, int segments) {
 std::vector<ProfilePoint> Arc(float cy, float r, float fromDeg, float toDeg, int steps) {
     std::vector<ProfilePoint> out;
     for (int i = 0; i <= steps; ++i) {
-        const float t = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180;
+        const float t =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180;
         out.push_back({r * std::cos(t), cy + r * std::sin(t), std::cos(t), std::sin(t)});
     }
     return out;
 }
 
-PrimitiveMesh Sphere() {
+// Round shapes are kept light: the software renderer pays for every triangle it sets up.
+PrimitiveMesh Sphere(bool coarse) {
     PrimitiveMesh m;
-    Revolve(m, Arc(0, 0.5f, 90, -90, 12), 18);
+    Revolve(m, Arc(0, 0.5f, 90, -90, coarse ? 4 : 8), coarse ? 8 : 12);
     return m;
 }
 
-PrimitiveMesh Capsule() {
+PrimitiveMesh Capsule(bool coarse) {
     PrimitiveMesh m;
-    auto top = Arc(0.5f, 0.5f, 90, 0, 6);
-    auto bottom = Arc(-0.5f, 0.5f, 0, -90, 6);
+    auto top = Arc(0.5f, 0.5f, 90, 0, coarse ? 2 : 4);
+    auto bottom = Arc(-0.5f, 0.5f, 0, -90, coarse ? 2 : 4);
     top.insert(top.end(), bottom.begin(), bottom.end());
-    Revolve(m, top, 16);
+    Revolve(m, top, coarse ? 8 : 12);
     return m;
 }
 
-PrimitiveMesh Cylinder() {
+PrimitiveMesh Cylinder(bool coarse) {
     PrimitiveMesh m;
-    Revolve(m, {{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, 18);
-    Cap(m, 1, 0.5f, true, 18);
-    Cap(m, -1, 0.5f, false, 18);
+    const int n = coarse ? 8 : 16;
+    Revolve(m, {{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, n);
+    Cap(m, 1, 0.5f, true, n);
+    Cap(m, -1, 0.5f, false, n);
     return m;
 }
 
@@ -109,7 +113,8 @@ PrimitiveMesh Plane() {
     const int n = 10;
     for (int z = 0; z <= n; ++z)
         for (int x = 0; x <= n; ++x)
-            m.vertices.push_back({{-5.0f + static_cast<float>(x), 0, -5.0f + static_cast<float>(z)}, {0, 1, 0}});
+            m.vertices.push_back(
+                {{-5.0f + static_cast<float>(x), 0, -5.0f + static_cast<float>(z)}, {0, 1, 0}});
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const auto a = static_cast<uint16_t>(z * (n + 1) + x), b = static_cast<uint16_t>(a + 1);
@@ -128,15 +133,27 @@ PrimitiveMesh QuadMesh() {
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Make(PrimitiveType type) {
+PrimitiveMesh PrimitiveMesh::Make(PrimitiveType type, bool coarse) {
     PrimitiveMesh m;
     switch (type) {
-        case PrimitiveType::Box: m = Box(); break;
-        case PrimitiveType::Sphere: m = Sphere(); break;
-        case PrimitiveType::Cylinder: m = Cylinder(); break;
-        case PrimitiveType::Capsule: m = Capsule(); break;
-        case PrimitiveType::Plane: m = Plane(); break;
-        case PrimitiveType::Quad: m = QuadMesh(); break;
+        case PrimitiveType::Box:
+            m = Box();
+            break;
+        case PrimitiveType::Sphere:
+            m = Sphere(coarse);
+            break;
+        case PrimitiveType::Cylinder:
+            m = Cylinder(coarse);
+            break;
+        case PrimitiveType::Capsule:
+            m = Capsule(coarse);
+            break;
+        case PrimitiveType::Plane:
+            m = Plane();
+            break;
+        case PrimitiveType::Quad:
+            m = QuadMesh();
+            break;
     }
     for (const Vertex& v : m.vertices) m.boundingRadius = std::max(m.boundingRadius, glm::length(v.position));
     return m;

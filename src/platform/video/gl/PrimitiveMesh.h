@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/video/MeshRenderer.h"
 
@@ -20,7 +19,8 @@ struct PrimitiveMesh {
     float boundingRadius = 0;  // of a sphere round the origin holding every vertex
     bool closed = true;        // back faces are never seen
 
-    static PrimitiveMesh Make(PrimitiveType type);
+    // `coarse` gives a lighter version of the round shapes, for when they are small on screen.
+    static PrimitiveMesh Make(PrimitiveType type, bool coarse = false);
 };
 
 }  // namespace ls

@@ -48,12 +48,14 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
 
 std::optional<Color> ParseMarkupColor(std::string_view value) {
     std::string v(value);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!v.empty() && v[0] == '#') {
         const std::string hex = v.substr(1);
         if (hex.size() != 6 && hex.size() != 8 && hex.size() != 3) return std::nullopt;
-        if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(hex.begin(), hex.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             return std::nullopt;
         auto byte = [&](size_t at, size_t len) {
             const float n = static_cast<float>(std::stoi(hex.substr(at, len), nullptr, 16));
@@ -67,14 +69,29 @@ std::optional<Color> ParseMarkupColor(std::string_view value) {
         Color c;
     };
     static const Named kNames[] = {
-        {"aqua", {0, 1, 1, 1}},          {"black", {0, 0, 0, 1}},         {"blue", {0, 0, 1, 1}},
-        {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"cyan", {0, 1, 1, 1}},      {"darkblue", {0, 0, 0.63f, 1}},
-        {"fuchsia", {1, 0, 1, 1}},       {"green", {0, 0.5f, 0, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"lightblue", {0.68f, 0.85f, 0.9f, 1}}, {"lime", {0, 1, 0, 1}},
-        {"magenta", {1, 0, 1, 1}},       {"maroon", {0.5f, 0, 0, 1}},     {"navy", {0, 0, 0.5f, 1}},
-        {"olive", {0.5f, 0.5f, 0, 1}},   {"orange", {1, 0.65f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}},
-        {"red", {1, 0, 0, 1}},           {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"teal", {0, 0.5f, 0.5f, 1}},
-        {"white", {1, 1, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"aqua", {0, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"darkblue", {0, 0, 0.63f, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"lightblue", {0.68f, 0.85f, 0.9f, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"maroon", {0.5f, 0, 0, 1}},
+        {"navy", {0, 0, 0.5f, 1}},
+        {"olive", {0.5f, 0.5f, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"teal", {0, 0.5f, 0.5f, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}},
     };
     for (const Named& n : kNames)
         if (v == n.name) return n.c;

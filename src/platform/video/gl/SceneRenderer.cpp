@@ -1,15 +1,16 @@
 #include "platform/video/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <typeinfo>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
 
 #include "platform/anim/Animator.h"
 #include "platform/debugdraw/DebugDraw.h"
+#include "platform/ui/Canvas.h"
 #include "platform/video/Camera.h"
 #include "platform/video/gl/PrimitiveMesh.h"
 
@@ -17,122 +18,147 @@ namespace ls {
 
 namespace {
 
-// Lighting is worked out per vertex: the primitives are flat or smooth enough, and the software
-// renderer spends far less on vertices than on pixels.
-const char* kLitVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
-out vec4 vColor;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 world = m * vec4(aPos, 1.0);
-    vec3 invScale2 = 1.0 / max(vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz)), vec3(1e-8));
-    vec3 n = normalize(mat3(m) * (aNormal * invScale2));
-    float sun = max(dot(n, uSunDir), 0.0);
-    float sky = 0.8 + 0.2 * n.y;
-    vec3 lit = iColor.rgb * (uAmbient * sky + uSunColor * sun * 0.85) + iEmission.rgb;
-    float fog = 0.0;
-    if (uFog.z > 0.5) fog = clamp((distance(world.xyz, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vColor = vec4(mix(lit, uFogColor, fog), iColor.a);
-    gl_Position = uViewProj * world;
-}
-)";
-const char* kLitFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
-const char* kLineVs = R"(#version 300 es
+const char* kVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec4 vColor;
 void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
+const char* kFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
 
 struct LineVertex {
     glm::vec3 pos;
-    glm::vec4 color;
+    uint32_t rgba;
 };
 
-glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+uint32_t Pack(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+void ColourAttribs(GLsizei stride, size_t colourOffset) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(colourOffset));
+}
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    lit_ = std::make_unique<GlProgram>(kLitVs, kLitFs);
-    lines_ = std::make_unique<GlProgram>(kLineVs, kLitFs);
-    uViewProj_ = lit_->Uniform("uViewProj");
-    uCamPos_ = lit_->Uniform("uCamPos");
-    uSunDir_ = lit_->Uniform("uSunDir");
-    uSunColor_ = lit_->Uniform("uSunColor");
-    uAmbient_ = lit_->Uniform("uAmbient");
-    uFog_ = lit_->Uniform("uFog");
-    uFogColor_ = lit_->Uniform("uFogColor");
-    uLineViewProj_ = lines_->Uniform("uViewProj");
-
-    glGenBuffers(1, &instanceVbo_);
-    for (int i = 0; i < kMeshCount; ++i) {
-        const PrimitiveMesh pm = PrimitiveMesh::Make(static_cast<PrimitiveType>(i));
-        Mesh& m = meshes_[i];
-        m.indexCount = static_cast<GLsizei>(pm.indices.size());
-        m.radius = pm.boundingRadius;
-        m.closed = pm.closed;
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pm.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
-                     pm.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
-                              reinterpret_cast<void*>(offsetof(PrimitiveMesh::Vertex, normal)));
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pm.indices.size() * sizeof(uint16_t)),
-                     pm.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (GLuint a = 2; a <= 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    }
+    program_ = std::make_unique<GlProgram>(kVs, kFs);
+    uViewProj_ = program_->Uniform("uViewProj");
+    for (int i = 0; i < kMeshCount; ++i)
+        meshes_[i] = i < 6 ? PrimitiveMesh::Make(static_cast<PrimitiveType>(i))
+                           : PrimitiveMesh::Make(static_cast<PrimitiveType>(i - 6 + 1), true);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    ColourAttribs(sizeof(Vertex), offsetof(Vertex, rgba));
     glGenVertexArrays(1, &lineVao_);
     glBindVertexArray(lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    ColourAttribs(sizeof(LineVertex), offsetof(LineVertex, rgba));
     glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
-    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
+}
+
+void SceneRenderer::Expand(int mesh, const Instance& inst, Batch& out, bool cull, Scratch& sc) const {
+    const PrimitiveMesh& pm = meshes_[mesh];
+    const glm::mat4& m = inst.model;
+    const size_t nv = pm.vertices.size();
+    sc.world.resize(nv);
+    for (size_t i = 0; i < nv; ++i) sc.world[i] = glm::vec3(m * glm::vec4(pm.vertices[i].position, 1.0f));
+    sc.remap.assign(nv, -1);
+    const size_t firstIndex = out.indices.size();
+    // Keep the triangles that face the camera (all of them for open shapes); note which vertices they use.
+    // A mirroring scale turns the winding over.
+    const bool flipped = glm::determinant(glm::mat3(m)) < 0;
+    for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
+        const uint16_t i0 = pm.indices[t], i1 = pm.indices[t + 1], i2 = pm.indices[t + 2];
+        if (cull) {
+            const glm::vec3& a = sc.world[i0];
+            const float facing = glm::dot(glm::cross(sc.world[i1] - a, sc.world[i2] - a), camPos_ - a);
+            if (flipped ? facing >= 0 : facing <= 0) continue;
+        }
+        for (uint16_t i : {i0, i1, i2}) {
+            if (sc.remap[i] < 0) sc.remap[i] = -2;
+            out.indices.push_back(i);
+        }
+    }
+    if (out.indices.size() == firstIndex) return;
+
+    const glm::mat3 m3(m);
+    // The inverse transpose of a rotation times a scale, without the inverse: divide by the scale twice.
+    const glm::vec3 inv2 =
+        1.0f / glm::max(glm::vec3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
+                        glm::vec3(1e-12f));
+    const glm::vec3 base(inst.color), emission(inst.emission);
+    const glm::vec3 ambient = base * ambient_, sun = base * sunColor_ * 0.85f;
+    const float alpha = inst.color.a;
+    const float fogScale = 1.0f / std::max(fogEnd_ - fogStart_, 0.001f);
+    auto next = static_cast<int32_t>(out.vertices.size());
+    for (size_t i = 0; i < nv; ++i) {
+        if (sc.remap[i] != -2) continue;
+        sc.remap[i] = next++;
+        const glm::vec3& world = sc.world[i];
+        glm::vec3 n = m3 * (pm.vertices[i].normal * inv2);
+        const float len2 = glm::dot(n, n);
+        n = len2 > 0 ? n / std::sqrt(len2) : glm::vec3(0, 1, 0);
+        const float direct = std::max(glm::dot(n, toSun_), 0.0f);
+        glm::vec3 lit = ambient * (0.8f + 0.2f * n.y) + sun * direct + emission;
+        if (fog_) {
+            const float f = std::clamp((glm::distance(world, camPos_) - fogStart_) * fogScale, 0.0f, 1.0f);
+            lit += (fogColor_ - lit) * f;
+        }
+        out.vertices.push_back({world, Pack(glm::vec4(lit, alpha))});
+    }
+    for (size_t k = firstIndex; k < out.indices.size(); ++k)
+        out.indices[k] = static_cast<uint32_t>(sc.remap[out.indices[k]]);
+}
+
+void SceneRenderer::DrawBatch(const Batch& b, bool cull) {
+    if (b.indices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
+                 b.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
+                 b.indices.data(), GL_STREAM_DRAW);
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
 }
 
 bool SceneRenderer::Visible(const glm::vec3& c, float r) const {
@@ -146,17 +172,26 @@ void SceneRenderer::Add(int mesh, const glm::mat4& world, const glm::vec4& color
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
                                             glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                                             glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
-    if (!Visible(centre, meshes_[mesh].radius * scale)) {
+    const float radius = meshes_[mesh].boundingRadius * scale;
+    if (!Visible(centre, radius)) {
         ++stats_.culled;
         return;
     }
+    const float distance = std::max(glm::distance(centre, camPos_), 0.01f);
+    // Under about a pixel across it would only flicker; round shapes under about 14 pixels take the coarse
+    // mesh.
+    if (radius * pixelsPerUnit_ < 0.5f * distance) {
+        ++stats_.culled;
+        return;
+    }
+    if (mesh >= 1 && mesh <= 3 && radius * pixelsPerUnit_ < 7.0f * distance) mesh += 5;
     if (color.a >= 0.999f)
         opaque_[mesh].push_back({world, color, emission});
     else if (color.a > 0.002f)
         blended_.push_back({mesh, glm::distance(centre, camPos_), {world, color, emission}});
 }
 
-void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent) {
+void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas) {
     if (!go->activeSelf()) return;
     const Transform& t = go->transform();
     glm::mat4 local = glm::mat4_cast(t.localRotation);
@@ -175,39 +210,27 @@ void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent) {
             const Material* m = r.sharedMaterial().get();
             static const Material kDefault;
             if (!m) m = &kDefault;
-            const glm::vec4 emission = m->Emits() ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
-                                                  : glm::vec4(0);
+            const glm::vec4 emission =
+                m->Emits() ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
+                           : glm::vec4(0);
             Add(static_cast<int>(r.shape), world, ToVec(m->color), emission);
+        } else if (type == typeid(Canvas)) {
+            if (!inCanvas && c->enabled()) {
+                canvases_.push_back(static_cast<Canvas*>(c.get()));
+                inCanvas = true;
+            }
         } else if (type == typeid(Animator)) {
             if (!c->enabled()) continue;
             poser_.Apply(static_cast<const Animator&>(*c), go, time_, realDelta_, frame_, poseOffsets_);
             ++stats_.figures;
         }
     }
-    for (Transform* ch : t.children()) Visit(ch->gameObject(), world);
-}
-
-void SceneRenderer::DrawRange(int mesh, size_t first, size_t count) {
-    if (count == 0) return;
-    const Mesh& m = meshes_[mesh];
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t base = first * sizeof(Instance);
-    for (GLuint col = 0; col < 4; ++col)
-        glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + col * sizeof(glm::vec4)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, emission)));
-    if (m.closed)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
+    for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake, float realDelta) {
     stats_ = {};
+    walked_ = false;
     ++frame_;
     time_ = engine.time();
     realDelta_ = realDelta;
@@ -215,6 +238,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     const Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.1f, 1);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -228,18 +252,23 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     camPos_ = ct.position();
     const glm::mat4 view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(glm::mat4(1), -camPos_);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                                                 std::max(cam->nearClipPlane, 0.001f), cam->farClipPlane);
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
+                              std::max(cam->nearClipPlane, 0.001f), cam->farClipPlane);
     const glm::mat4 vp = proj * view;
+    pixelsPerUnit_ = proj[1][1] * static_cast<float>(height) * 0.5f;
     // Frustum planes, pointing inwards, normalised.
     const glm::mat4 t = glm::transpose(vp);
     planes_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
 
+    const double t0 = NowMs();
     for (auto& list : opaque_) list.clear();
     blended_.clear();
     poseOffsets_.clear();
-    for (GameObject* root : engine.RootObjects()) Visit(root, glm::mat4(1));
+    canvases_.clear();
+    for (GameObject* root : engine.RootObjects()) Visit(root, glm::mat4(1), false);
+    walked_ = true;
     poser_.Prune(frame_);
 
     // Solid debug spheres are drawn with the scene so they hide behind what is in front of them.
@@ -247,41 +276,65 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     if (dd && DebugDraw::Enabled())
         for (const DebugDraw::Shape& s : dd->Shapes())
             if (s.kind == DebugDraw::Kind::Sphere) {
-                glm::mat4 m = glm::translate(glm::mat4(1), s.a) * glm::scale(glm::mat4(1), glm::vec3(s.b.x * 2));
+                glm::mat4 m =
+                    glm::translate(glm::mat4(1), s.a) * glm::scale(glm::mat4(1), glm::vec3(s.b.x * 2));
                 const glm::vec4 c = ToVec(s.color);
                 Add(static_cast<int>(PrimitiveType::Sphere), m, {0, 0, 0, c.a}, {c.r, c.g, c.b, 0});
             }
 
-    upload_.clear();
-    std::array<std::pair<size_t, size_t>, kMeshCount> ranges{};
-    for (int i = 0; i < kMeshCount; ++i) {
-        ranges[i] = {upload_.size(), opaque_[i].size()};
-        upload_.insert(upload_.end(), opaque_[i].begin(), opaque_[i].end());
+    toSun_ = -RenderSettings::sunDirection;
+    toSun_ = glm::length(toSun_) > 0 ? glm::normalize(toSun_) : glm::vec3(0, 1, 0);
+    sunColor_ = Rgb(RenderSettings::sunColor);
+    ambient_ = Rgb(RenderSettings::ambientColor);
+    fogColor_ = Rgb(RenderSettings::fogColor);
+    fog_ = RenderSettings::fog;
+    fogStart_ = RenderSettings::fogStart;
+    fogEnd_ = RenderSettings::fogEnd;
+
+    const double t1 = NowMs();
+    // Closed shapes are built in chunks over the worker threads, each chunk its own batch; open ones
+    // and the blended ones (which must stay sorted) here.
+    if (!pool_) {
+        const int hw = static_cast<int>(std::thread::hardware_concurrency());
+        pool_ = std::make_unique<WorkerPool>(std::clamp(hw / 3, 0, 5));
+        closed_.resize(static_cast<size_t>(pool_->size()) * 2);
+        scratch_.resize(closed_.size() + 1);
     }
-    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    const size_t blendedFirst = upload_.size();
-    for (const Blended& b : blended_) upload_.push_back(b.inst);
-    stats_.instances = static_cast<int>(upload_.size());
+    work_.clear();
+    for (int i = 0; i < kMeshCount; ++i)
+        if (meshes_[i].closed)
+            for (const Instance& inst : opaque_[i]) work_.push_back({i, &inst});
+    const int chunks = work_.size() < 64 ? 1 : static_cast<int>(closed_.size());
+    for (Batch& b : closed_) b.clear();
+    auto build = [&](int c) {
+        const size_t from = work_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
+        const size_t to = work_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
+        for (size_t k = from; k < to; ++k)
+            Expand(work_[k].first, *work_[k].second, closed_[c], true, scratch_[c]);
+    };
+    if (chunks == 1)
+        build(0);
+    else
+        pool_->Run(chunks, build);
+    open_.clear();
+    blendedBatch_.clear();
+    Scratch& sc = scratch_.back();
+    for (int i = 0; i < kMeshCount; ++i)
+        if (!meshes_[i].closed)
+            for (const Instance& inst : opaque_[i]) Expand(i, inst, open_, false, sc);
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    for (const Blended& b : blended_) Expand(b.mesh, b.inst, blendedBatch_, false, sc);
+    for (const auto& list : opaque_) stats_.instances += static_cast<int>(list.size());
+    stats_.instances += static_cast<int>(blended_.size());
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    if (!upload_.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
-
-    glUseProgram(lit_->id());
+    size_t indices = open_.indices.size() + blendedBatch_.indices.size();
+    for (const Batch& b : closed_) indices += b.indices.size();
+    stats_.triangles = static_cast<int>(indices / 3);
+    const double t2 = NowMs();
+    glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(uCamPos_, 1, glm::value_ptr(camPos_));
-    glm::vec3 toSun = -RenderSettings::sunDirection;
-    toSun = glm::length(toSun) > 0 ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
-    glUniform3fv(uSunDir_, 1, glm::value_ptr(toSun));
-    const Color& sc = RenderSettings::sunColor;
-    const Color& ac = RenderSettings::ambientColor;
-    const Color& fc = RenderSettings::fogColor;
-    glUniform3f(uSunColor_, sc.r, sc.g, sc.b);
-    glUniform3f(uAmbient_, ac.r, ac.g, ac.b);
-    glUniform3f(uFog_, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f);
-    glUniform3f(uFogColor_, fc.r, fc.g, fc.b);
-
+    glBindVertexArray(vao_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes wind counter-clockwise seen from outside in a right-handed sense; through a left-handed view
@@ -289,43 +342,44 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (int i = 0; i < kMeshCount; ++i) DrawRange(i, ranges[i].first, ranges[i].second);
-
-    if (!blended_.empty()) {
+    // Back faces are already gone; the GL culling would only repeat the test. One upload, one draw.
+    merged_.clear();
+    for (const Batch& b : closed_) {
+        const auto base = static_cast<uint32_t>(merged_.vertices.size());
+        merged_.vertices.insert(merged_.vertices.end(), b.vertices.begin(), b.vertices.end());
+        for (uint32_t i : b.indices) merged_.indices.push_back(base + i);
+    }
+    DrawBatch(merged_, false);
+    DrawBatch(open_, false);
+    if (!blendedBatch_.indices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        // Runs of one mesh, far to near.
-        size_t i = 0;
-        while (i < blended_.size()) {
-            size_t j = i + 1;
-            while (j < blended_.size() && blended_[j].mesh == blended_[i].mesh) ++j;
-            DrawRange(blended_[i].mesh, blendedFirst + i, j - i);
-            i = j;
-        }
+        DrawBatch(blendedBatch_, false);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_CULL_FACE);
 
-    if (dd && DebugDraw::Enabled()) {
-        glUseProgram(lines_->id());
-        glUniformMatrix4fv(uLineViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-        DrawDebugLines(engine);
-    }
+    if (dd && DebugDraw::Enabled()) DrawDebugLines(engine);
+    stats_.collectMs = t1 - t0;
+    stats_.buildMs = t2 - t1;
+    stats_.submitMs = NowMs() - t2;
     glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawDebugLines(Engine& engine) {
     const DebugDraw* dd = engine.GetModule<DebugDraw>();
     std::vector<LineVertex> v;
-    auto line = [&](glm::vec3 a, glm::vec3 b, glm::vec4 c) {
+    auto line = [&](glm::vec3 a, glm::vec3 b, uint32_t c) {
         v.push_back({a, c});
         v.push_back({b, c});
     };
     for (const DebugDraw::Shape& s : dd->Shapes()) {
-        const glm::vec4 c = ToVec(s.color);
+        const uint32_t c = Pack(ToVec(s.color));
         switch (s.kind) {
-            case DebugDraw::Kind::Line: line(s.a, s.b, c); break;
+            case DebugDraw::Kind::Line:
+                line(s.a, s.b, c);
+                break;
             case DebugDraw::Kind::WireSphere: {
                 const int n = 24;
                 const float r = s.b.x;
@@ -352,7 +406,8 @@ void SceneRenderer::DrawDebugLines(Engine& engine) {
                 }
                 break;
             }
-            case DebugDraw::Kind::Sphere: break;
+            case DebugDraw::Kind::Sphere:
+                break;
         }
     }
     if (v.empty()) return;
@@ -361,7 +416,8 @@ void SceneRenderer::DrawDebugLines(Engine& engine) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);

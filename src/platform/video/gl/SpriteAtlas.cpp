@@ -15,8 +15,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Shapes as signed distances in cell units (-1..1 across the cell, y up): negative inside.
 using Sdf = std::function<float(glm::vec2)>;
 
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
-float Ring(glm::vec2 p, glm::vec2 c, float r, float w) { return std::abs(glm::length(p - c) - r) - w * 0.5f; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+float Ring(glm::vec2 p, glm::vec2 c, float r, float w) {
+    return std::abs(glm::length(p - c) - r) - w * 0.5f;
+}
 float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float round = 0) {
     const glm::vec2 d = glm::abs(p - c) - half + glm::vec2(round);
     return glm::length(glm::max(d, glm::vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - round;
@@ -33,13 +37,17 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
         const glm::vec2 e = v[j] - v[i], w = p - v[i];
         const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Cut(float a, float b) {
+    return std::max(a, -b);
+}
 
 std::vector<glm::vec2> StarPoints(int n, float outer, float inner, glm::vec2 c) {
     std::vector<glm::vec2> v;
@@ -83,12 +91,13 @@ std::vector<SpriteDef> Definitions() {
                      return Union(s, Ring(p, {0, 0}, 0.9f, 0.03f));
                  },
                  nullptr});
-    d.push_back({"bullet",
-                 [](vec2 p) {
-                     const float body = Box(p, {0, -0.28f}, {0.3f, 0.64f}, 0.04f);
-                     return Union(body, Circle(p, {0, 0.36f}, 0.3f));
-                 },
-                 [](vec2 p) { return (p.y > 0.3f) ? 0.82f : (std::abs(p.y + 0.78f) < 0.06f ? 0.7f : 1.0f); }});
+    d.push_back(
+        {"bullet",
+         [](vec2 p) {
+             const float body = Box(p, {0, -0.28f}, {0.3f, 0.64f}, 0.04f);
+             return Union(body, Circle(p, {0, 0.36f}, 0.3f));
+         },
+         [](vec2 p) { return (p.y > 0.3f) ? 0.82f : (std::abs(p.y + 0.78f) < 0.06f ? 0.7f : 1.0f); }});
     d.push_back({"skull",
                  [](vec2 p) {
                      float s = Circle(p, {0, 0.18f}, 0.68f);
@@ -100,7 +109,10 @@ std::vector<SpriteDef> Definitions() {
                      return s;
                  },
                  nullptr});
-    d.push_back({"coin", [](vec2 p) { return Circle(p, {0, 0}, 0.95f); },
+    d.push_back({"coin",
+                 [](vec2 p) {
+                     return Circle(p, {0, 0}, 0.95f);
+                 },
                  [](vec2 p) {
                      const float r = glm::length(p);
                      if (std::abs(r - 0.72f) < 0.06f) return 0.72f;
@@ -123,11 +135,20 @@ std::vector<SpriteDef> Definitions() {
                      return Union(shackle, body);
                  },
                  nullptr});
-    d.push_back({"star", [](vec2 p) { return Polygon(p, StarPoints(5, 0.98f, 0.42f, {0, -0.06f})); }, nullptr});
+    d.push_back({"star",
+                 [](vec2 p) {
+                     return Polygon(p, StarPoints(5, 0.98f, 0.42f, {0, -0.06f}));
+                 },
+                 nullptr});
     d.push_back({"arrow",
                  [](vec2 p) {
-                     return Polygon(p, {{-0.85f, 0.22f}, {0.15f, 0.22f}, {0.15f, 0.6f}, {0.9f, 0}, {0.15f, -0.6f},
-                                        {0.15f, -0.22f}, {-0.85f, -0.22f}});
+                     return Polygon(p, {{-0.85f, 0.22f},
+                                        {0.15f, 0.22f},
+                                        {0.15f, 0.6f},
+                                        {0.9f, 0},
+                                        {0.15f, -0.6f},
+                                        {0.15f, -0.22f},
+                                        {-0.85f, -0.22f}});
                  },
                  nullptr});
     d.push_back({"infinity",
@@ -135,7 +156,10 @@ std::vector<SpriteDef> Definitions() {
                      return Union(Ring(p, {-0.45f, 0}, 0.36f, 0.16f), Ring(p, {0.45f, 0}, 0.36f, 0.16f));
                  },
                  nullptr});
-    d.push_back({"firebutton", [](vec2 p) { return Circle(p, {0, 0}, 0.98f); },
+    d.push_back({"firebutton",
+                 [](vec2 p) {
+                     return Circle(p, {0, 0}, 0.98f);
+                 },
                  [](vec2 p) { return std::abs(glm::length(p) - 0.84f) < 0.06f ? 0.55f : 1.0f; }});
     d.push_back({"check",
                  [](vec2 p) {
@@ -149,9 +173,15 @@ std::vector<SpriteDef> Definitions() {
                                   Segment(p, {-0.65f, 0.65f}, {0.65f, -0.65f}, 0.24f));
                  },
                  nullptr});
-    d.push_back({"play", [](vec2 p) { return Polygon(p, {{-0.55f, 0.75f}, {0.8f, 0}, {-0.55f, -0.75f}}); }, nullptr});
+    d.push_back({"play",
+                 [](vec2 p) {
+                     return Polygon(p, {{-0.55f, 0.75f}, {0.8f, 0}, {-0.55f, -0.75f}});
+                 },
+                 nullptr});
     d.push_back({"pause",
-                 [](vec2 p) { return Union(Box(p, {-0.32f, 0}, {0.16f, 0.7f}), Box(p, {0.32f, 0}, {0.16f, 0.7f})); },
+                 [](vec2 p) {
+                     return Union(Box(p, {-0.32f, 0}, {0.16f, 0.7f}), Box(p, {0.32f, 0}, {0.16f, 0.7f}));
+                 },
                  nullptr});
     d.push_back({"home",
                  [](vec2 p) {
@@ -167,7 +197,10 @@ std::vector<SpriteDef> Definitions() {
                      return Cut(glm::length(p) - teeth, Circle(p, {0, 0}, 0.3f));
                  },
                  nullptr});
-    d.push_back({"glow", [](vec2 p) { return Circle(p, {0, 0}, 0.98f); },
+    d.push_back({"glow",
+                 [](vec2 p) {
+                     return Circle(p, {0, 0}, 0.98f);
+                 },
                  [](vec2 p) { return std::clamp(1.0f - glm::length(p), 0.0f, 1.0f); }});
     return d;
 }

@@ -51,7 +51,8 @@ void UiPainter::Quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const Color& c
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
     const uint32_t col = PackColor(c);
     const Vertex bl{{r.x, r.y}, uv0, col}, br{{r.x + r.width, r.y}, {uv1.x, uv0.y}, col};
-    const Vertex tr{{r.x + r.width, r.y + r.height}, uv1, col}, tl{{r.x, r.y + r.height}, {uv0.x, uv1.y}, col};
+    const Vertex tr{{r.x + r.width, r.y + r.height}, uv1, col},
+        tl{{r.x, r.y + r.height}, {uv0.x, uv1.y}, col};
     Tri(bl, br, tr, texture);
     Tri(bl, tr, tl, texture);
 }
@@ -71,7 +72,8 @@ void UiPainter::FlatRect(const Rect& r, const Color& c, float radius) {
     const float vs[4] = {circle.uvMin.y, mid.y, mid.y, circle.uvMax.y};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, 0);
+            Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                 c, 0);
 }
 
 void UiPainter::Sprite(const Rect& r, const SpriteAtlas::Region& region, const Color& c) {
@@ -94,8 +96,10 @@ void UiPainter::RadialFill(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, float am
     const int steps = std::max(1, static_cast<int>(std::ceil(total / 0.1f)));
     // Split at the corners so every slice has straight edges on the border.
     std::vector<float> cuts;
-    for (int i = 0; i <= steps; ++i) cuts.push_back(total * static_cast<float>(i) / static_cast<float>(steps));
-    for (float corner = std::numbers::pi_v<float> / 4; corner < total; corner += std::numbers::pi_v<float> / 2)
+    for (int i = 0; i <= steps; ++i)
+        cuts.push_back(total * static_cast<float>(i) / static_cast<float>(steps));
+    for (float corner = std::numbers::pi_v<float> / 4; corner < total;
+         corner += std::numbers::pi_v<float> / 2)
         cuts.push_back(corner);
     std::sort(cuts.begin(), cuts.end());
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
@@ -128,7 +132,9 @@ void UiPainter::PaintImage(const Image& img, const UiItem& item) {
                 r.height *= f;
                 uv1.y = uv0.y + (uv1.y - uv0.y) * f;
                 break;
-            case Image::FillMethod::Radial360: RadialFill(r, uv0, uv1, f, c); return;
+            case Image::FillMethod::Radial360:
+                RadialFill(r, uv0, uv1, f, c);
+                return;
         }
         if (f <= 0) return;
     }
@@ -146,7 +152,8 @@ float UiPainter::Advance(const RichChar& c, const RichChar* next, float px) {
     return a * s;
 }
 
-std::vector<UiPainter::Line> UiPainter::Layout(const std::vector<RichChar>& chars, float px, float wrapWidth) {
+std::vector<UiPainter::Line> UiPainter::Layout(const std::vector<RichChar>& chars, float px,
+                                               float wrapWidth) {
     std::vector<Line> lines;
     size_t begin = 0, lastSpace = std::string::npos;
     float width = 0, widthAtSpace = 0;

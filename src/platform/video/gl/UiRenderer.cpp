@@ -48,7 +48,8 @@ UiRenderer::UiRenderer(const SpriteAtlas& sprites) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, rgba)));
     glBindVertexArray(0);
 
     glGenTextures(1, &sprites_);
@@ -103,8 +104,8 @@ void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int widt
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiPainter::Vertex)), verts.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiPainter::Vertex)),
+                 verts.data(), GL_STREAM_DRAW);
     int boundTex = -1;
     for (const UiPainter::Batch& b : painter.Batches()) {
         if (b.clipped) {

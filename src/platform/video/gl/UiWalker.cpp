@@ -44,7 +44,8 @@ struct Walk {
             interactable = interactable && g->interactable;
             blocks = blocks && g->blocksRaycasts;
         }
-        if (auto* b = Exact<Button>(go); b && b->enabled() && (!b->interactable || !interactable)) dimmed = true;
+        if (auto* b = Exact<Button>(go); b && b->enabled() && (!b->interactable || !interactable))
+            dimmed = true;
         Rect clipRect = clip ? *clip : Rect{};
         bool clipped = clip != nullptr;
         if (auto* rt = Exact<RectTransform>(go)) {
@@ -76,7 +77,8 @@ struct Walk {
             }
         }
         for (Transform* ch : go->transform().children())
-            Visit(ch->gameObject(), offset, alpha, interactable, blocks, dimmed, clipped ? &clipRect : nullptr);
+            Visit(ch->gameObject(), offset, alpha, interactable, blocks, dimmed,
+                  clipped ? &clipRect : nullptr);
     }
 };
 
@@ -88,8 +90,8 @@ Rect UiWalker::Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-glm::vec2 UiWalker::ScrollOffset(const Rect& viewport, const Rect& content, const glm::vec2& n, bool horizontal,
-                                 bool vertical) {
+glm::vec2 UiWalker::ScrollOffset(const Rect& viewport, const Rect& content, const glm::vec2& n,
+                                 bool horizontal, bool vertical) {
     glm::vec2 shift{0, 0};
     if (horizontal) {
         const float extent = std::max(0.0f, content.width - viewport.width);
@@ -108,6 +110,10 @@ glm::vec2 UiWalker::ScrollOffset(const Rect& viewport, const Rect& content, cons
 std::vector<UiItem> UiWalker::Collect(const Engine& engine) {
     std::vector<Canvas*> canvases;
     for (GameObject* root : engine.RootObjects()) FindCanvases(root, canvases);
+    return Collect(std::move(canvases));
+}
+
+std::vector<UiItem> UiWalker::Collect(std::vector<Canvas*> canvases) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiItem> out;

@@ -6,13 +6,15 @@
 
 namespace ls {
 
+class Canvas;
+
 // One UI element as it is on screen this frame, in drawing order (later ones are on top).
 struct UiItem {
     GameObject* go = nullptr;
-    Rect rect;          // screen pixels, y up, scrolling applied
-    Rect clip;          // the scroll views it is inside, intersected
+    Rect rect;  // screen pixels, y up, scrolling applied
+    Rect clip;  // the scroll views it is inside, intersected
     bool clipped = false;
-    float alpha = 1;    // the canvas groups above it and on it, multiplied
+    float alpha = 1;  // the canvas groups above it and on it, multiplied
     bool groupsInteractable = true;
     bool blocksRaycasts = true;
     bool dimmed = false;  // part of a button that cannot be clicked now
@@ -25,6 +27,8 @@ struct UiItem {
 class UiWalker {
 public:
     static std::vector<UiItem> Collect(const Engine& engine);
+    // The same from canvases found already (in creation order), saving a walk over the whole scene.
+    static std::vector<UiItem> Collect(std::vector<Canvas*> canvases);
     // Where a scroll view's content is moved by its normalized position, in pixels.
     static glm::vec2 ScrollOffset(const Rect& viewport, const Rect& content, const glm::vec2& normalized,
                                   bool horizontal, bool vertical);

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "mission/content/LayoutSight.h"
+#include "platform/core/Transform.h"
+
+using namespace ls;
+
+namespace {
+
+MapPiece Box(glm::vec3 at, glm::vec3 size, glm::vec3 euler = {}) {
+    MapPiece p;
+    p.name = "Box";
+    p.position = at;
+    p.size = size;
+    p.rotation = Quat::Euler(euler);
+    return p;
+}
+
+// A flat ground with the post at the south and one enemy 40 m north.
+struct SightCheckTest : ::testing::Test {
+    MapData map;
+    LayoutData layout;
+    void SetUp() override {
+        map.pieces.push_back(Box({0, -0.5f, 20}, {200, 1, 200}));
+        map.pieces.back().name = "Ground";
+        map.pieces.push_back(Box({0, 5, -5}, {4, 10, 4}));
+        map.pieces.back().name = "PostTower";
+        layout.player = {{0, 10, -5}, 0};
+        layout.enemies.push_back({{{0, 0, 40}, 180}, {}});
+    }
+};
+
+TEST_F(SightCheckTest, AClearFieldHasNoFaults) {
+    EXPECT_TRUE(LayoutSight::Check(map, layout, 1.2f).empty());
+}
+
+struct BlockCase {
+    const char* what;
+    MapPiece piece;
+    const char* fault;
+};
+
+class SightBlockTest : public SightCheckTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(SightBlockTest, APieceInTheWayIsNamed) {
+    const BlockCase c = GetParam();
+    map.pieces.push_back(c.piece);
+    map.pieces.back().name = c.what;
+    auto faults = LayoutSight::Check(map, layout, 1.2f);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+}
+
+// A wall across the line, a tilted slab, a round rock, a wall through the figure.
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, SightBlockTest,
+    ::testing::Values(BlockCase{"Wall", Box({0, 2, 30}, {6, 4, 0.5f}),
+                                "enemy 0 at (0, 1.2, 40) is hidden by Wall"},
+                      BlockCase{"Slab", Box({0, 5.8f, 20}, {6, 0.2f, 6}, {30, 0, 0}), "is hidden by Slab"},
+                      BlockCase{"Rock",
+                                [] {
+                                    MapPiece p = Box({0, 5, 20}, {3, 3, 3});
+                                    p.shape = PrimitiveType::Sphere;
+                                    return p;
+                                }(),
+                                "is hidden by Rock"},
+                      BlockCase{"Pillar", Box({0, 1, 40}, {0.5f, 2, 0.5f}), "stands inside Pillar"}));
+
+TEST_F(SightCheckTest, PiecesWithoutCollidersAndRoundRocksBesideTheLineDoNotBlock) {
+    MapPiece glass = Box({0, 2, 30}, {6, 4, 0.5f});
+    glass.collider = false;
+    map.pieces.push_back(glass);
+    MapPiece rock = Box({1.2f, 7.0f, 20}, {3, 3, 3});
+    rock.shape = PrimitiveType::Sphere;  // its box would touch the line; the sphere does not
+    map.pieces.push_back(rock);
+    EXPECT_TRUE(LayoutSight::Check(map, layout, 1.2f).empty());
+}
+
+TEST_F(SightCheckTest, FiguresAndPropsInTheLineCount) {
+    layout.civilians.push_back({{{0, 0, 38}, 0}, {}});
+    auto faults = LayoutSight::Check(map, layout, 1.2f);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("hidden by civilian 0"), std::string::npos) << faults[0];
+}
+
+TEST_F(SightCheckTest, RoutePointsMustBeSeenAndStoodOn) {
+    layout.points.push_back({"far", {{0, 0, 60}, 0}});
+    layout.points.push_back({"air", {{10, 5, 40}, 0}});
+    layout.enemies[0].route = {"far", "air"};
+    map.pieces.push_back(Box({0, 2, 55}, {6, 4, 0.5f}));
+    map.pieces.back().name = "Fence";
+    auto faults = LayoutSight::Check(map, layout, 1.2f);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("walking to far"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("point air at (10, 5, 40) has nothing to stand on"), std::string::npos)
+        << faults[1];
+}
+
+TEST_F(SightCheckTest, ATrapMustShowItsLockToThePost) {
+    layout.traps.push_back({{5, 0, 35}, 180});
+    EXPECT_TRUE(LayoutSight::Check(map, layout, 1.2f).empty());
+    layout.traps[0].yaw = 0;  // the lock on the far side of the cage
+    auto faults = LayoutSight::Check(map, layout, 1.2f);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.back().find("trap 0's lock faces away from the post"), std::string::npos)
+        << faults.back();
+}
+
+}  // namespace
