@@ -1,6 +1,7 @@
 #include "mission/ControllerScene.h"
 
 #include "actors/AutoDisablerOrDestroyer.h"
+#include "actors/props/FlyingBoxSetup.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -205,6 +206,7 @@ void BuildControllerScene() {
 #ifdef LS_HAS_CONTENT
     BuildSpawners();
 #endif
+    BuildFlyingBox(gm);
 }
 
 }  // namespace ls

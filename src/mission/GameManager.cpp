@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/props/FlyingBoxScript.h"
 #include "ads/AdsScript.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
@@ -106,7 +107,12 @@ void GameManager::StartGamePlay() {
 
     SetNumberOfBulletsText();
     StartCoroutine(StartScreenRoutine());
-    // The flying box comes with its own behaviour; a level without both points has none.
+    // A level without both flying-box points has no flying box.
+    LevelDataSet* set = LevelDataHandler::instance ? LevelDataHandler::instance->GetCurrentMissionData() : nullptr;
+    if (FlyingBoxScript* box = FlyingBoxScriptObject.get(); box && set && set->HasFlyingBox()) {
+        box->SetupFlyingSystems(set->FlyingBoxPoint, set->FlyingDropPoint);
+        box->gameObject()->SetActive(true);
+    }
 }
 
 Routine GameManager::StartScreenRoutine() {

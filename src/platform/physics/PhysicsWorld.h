@@ -16,14 +16,20 @@ class CharacterJoint;
 
 // The physics world of the running engine, on Bullet. Colliders, bodies and joints join it when they are
 // enabled on an active object and leave when disabled, deactivated or destroyed. Each fixed step (on
-// scaled time) it takes over moved transforms, simulates, and writes dynamic bodies back to their
-// transforms.
+// scaled time) it takes over moved transforms and changed component fields, simulates, and writes
+// dynamic bodies back to their transforms. Writing a dynamic body's own transform moves it there; moving
+// its parent does not: it keeps its place in the world, as simulated.
 //
-// Transforms carry no change flags, so moves are found by comparing poses. Every fixed step, and before
-// the first query of every frame phase (frame start, after the fixed steps, late frame, frame end), all
-// watched transforms are compared; before every other query only those that moved recently, and those
-// moved through the physics API, are. Physics::SyncTransforms() compares everything at once, and
-// Physics::autoSyncTransforms makes every query do so.
+// Transforms carry no change flags, so moves are found by comparing poses. At every fixed step, and
+// before the first query of every frame phase (frame start, after the fixed steps, late frame, frame
+// end), every watched transform is compared. Before the other queries only the recently moved ones are
+// (anything that moved in the last 16 full comparisons, or was just added or moved through MovePosition):
+// a transform that had been still for a while and is written between two queries of one phase is seen
+// at the next phase. Physics::SyncTransforms() compares everything at once; Physics::autoSyncTransforms
+// makes every query do so.
+//
+// Collider sizes are read when the collider joins, before every query while it is new or changing, at
+// every fixed step, and at once on MarkDirty(). Layers and tags are read live by the queries.
 class PhysicsWorld : public EngineModule {
 public:
     PhysicsWorld();
