@@ -171,6 +171,22 @@ void BM_RaycastFirstOfFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastFirstOfFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
 
+// Every ray exact after any write: all transforms and collider fields compared each time.
+void BM_RaycastAutoSync(benchmark::State& state) {
+    auto scene = Build(state);
+    if (!scene) return;
+    DenseScene& s = *scene;
+    Physics::autoSyncTransforms = true;
+    size_t i = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        const auto& r = s.rays[i++ & 255];
+        benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));
+    }
+    Physics::autoSyncTransforms = false;
+}
+BENCHMARK(BM_RaycastAutoSync)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+
 // The first ray of a frame in which every figure walked a step: 1000 kinematic parts follow.
 void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
     auto scene = Build(state);

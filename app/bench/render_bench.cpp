@@ -1,17 +1,27 @@
-// Frame time of the windowed renderer on a dense scene (about 3000 boxes, 30 figures and a full HUD) next
-// to a frame that only clears the screen. Needs a display (run under xvfb-run); without one nothing is
-// registered. Mesa's software renderer is asked for unless LIBGL_ALWAYS_SOFTWARE is already set.
-// LS_BENCH_SIZE=WxH changes the window size; LS_BENCH_SHOT=FILE writes a picture of the scene.
+// Frame time of the windowed renderer next to a frame that only clears the screen: on the shipped maps as
+// a mission is played (the map scene with the controller scene's HUD, seen from the player's post), and
+// on a synthetic dense scene (about 3000 boxes, 30 figures and a full HUD). Needs a display (run under
+// xvfb-run); without one nothing is registered. Mesa's software renderer is asked for unless
+// LIBGL_ALWAYS_SOFTWARE is already set. LS_BENCH_SIZE=WxH changes the window size; LS_BENCH_SHOT=FILE
+// writes a picture of each scene (the benchmark's name is put in front of the file name);
+// LS_BENCH_LAYOUT=N picks the map layout (default 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "mission/ControllerScene.h"
+#include "mission/MissionTypes.h"
+#include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -99,6 +109,41 @@ struct Rig {
     GlVideoSystem* video = nullptr;
 };
 
+WindowOptions BenchWindow() {
+    WindowOptions o;
+    o.controlsHint = false;
+    if (const char* size = std::getenv("LS_BENCH_SIZE")) std::sscanf(size, "%dx%d", &o.width, &o.height);
+    return o;
+}
+
+void MaybeShoot(GlVideoSystem* video, const char* name) {
+    const char* shot = std::getenv("LS_BENCH_SHOT");
+    if (!shot) return;
+    const std::filesystem::path file(shot);
+    video->SaveScreenshot(file.parent_path() / (std::string(name) + "_" + file.filename().string()));
+}
+
+// A mission on a shipped map, played up to the point where the start screen is gone and the HUD shows:
+// what the player sees from the post.
+std::unique_ptr<Rig> MakeMapRig(SceneNames map, const char* name) {
+    auto rig = std::make_unique<Rig>();
+    Debug::SetEchoToStderr(false);
+    Application::SetContentPath(LONGSHOT_CONTENT_DIR);
+    rig->engine = std::make_unique<Engine>();
+    Engine& engine = *rig->engine;
+    InstallContent(engine);
+    engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", BuildControllerScene);
+    const char* layout = std::getenv("LS_BENCH_LAYOUT");
+    SetTestingMode(true, layout ? std::atoi(layout) : 0);
+    InstallWindowBackends(engine, BenchWindow());
+    rig->video = WindowVideo();
+    engine.LoadScene(static_cast<int>(map));
+    engine.StepFor(5.5);
+    SetTestingMode(false, 0);
+    MaybeShoot(rig->video, name);
+    return rig;
+}
+
 // Built per benchmark run and torn down after it, so other benchmarks can have their own engine.
 std::unique_ptr<Rig> MakeRig() {
     auto rig = std::make_unique<Rig>();
@@ -124,13 +169,10 @@ std::unique_ptr<Rig> MakeRig() {
         cam->transform().localPosition = {0, 4, 0};
         cam->transform().localRotation = Quat::Euler(10, 0, 0);
         cam->AddComponent<Camera>();
-        WindowOptions o;
-        o.controlsHint = false;
-        if (const char* size = std::getenv("LS_BENCH_SIZE")) std::sscanf(size, "%dx%d", &o.width, &o.height);
-        InstallWindowBackends(*r.engine, o);
+        InstallWindowBackends(*r.engine, BenchWindow());
         r.video = WindowVideo();
         for (int i = 0; i < 10; ++i) r.engine->Step();  // bake the fonts, settle the poses
-        if (const char* shot = std::getenv("LS_BENCH_SHOT")) r.video->SaveScreenshot(shot);
+        MaybeShoot(r.video, "dense");
     }
     return rig;
 }
@@ -164,9 +206,9 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
     state.counters["fps"] = 1000.0 / std::max(Median(ms), 1e-6);
 }
 
-void BM_DenseSceneFrame(benchmark::State& state) {
-    auto owned = MakeRig();
-    Rig& rig = *owned;
+// Whole frames (game logic included) with where the time went, and the clear-only frame on the same
+// window right after, for the ratio.
+void MeasureFrames(benchmark::State& state, Rig& rig) {
     std::vector<double> ms, scene, ui, present, collect, build, submit;
     for (auto _ : state) {
         auto t = TimeFrames(1, [&] { rig.engine->Step(); });
@@ -197,6 +239,21 @@ void BM_DenseSceneFrame(benchmark::State& state) {
     state.counters["culled"] = rig.video->SceneStats().culled;
 }
 
+void BM_DenseSceneFrame(benchmark::State& state) {
+    auto rig = MakeRig();
+    MeasureFrames(state, *rig);
+}
+
+void BM_TownPostFrame(benchmark::State& state) {
+    auto rig = MakeMapRig(SceneNames::MapTown, "town");
+    MeasureFrames(state, *rig);
+}
+
+void BM_RiverPostFrame(benchmark::State& state) {
+    auto rig = MakeMapRig(SceneNames::MapRiver, "river");
+    MeasureFrames(state, *rig);
+}
+
 const bool kRegistered = [] {
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "render_bench: no display, skipped (run under xvfb-run)\n");
@@ -208,6 +265,14 @@ const bool kRegistered = [] {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_DenseSceneFrame", BM_DenseSceneFrame)
+        ->Iterations(600)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TownPostFrame", BM_TownPostFrame)
+        ->Iterations(600)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RiverPostFrame", BM_RiverPostFrame)
         ->Iterations(600)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "platform/runner/Scenario.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/video/VideoSystem.h"
+#include "player/PlayerScenarioSteps.h"
 
 #if __has_include("mission/content/GameContent.h")
 #include "mission/content/GameContent.h"
@@ -140,6 +141,7 @@ int RunGame(const RunOptions& o) {
     Random::InitState(o.seed);
 
     // The scenario is read before anything starts, so a bad file fails fast.
+    RegisterPlayerScenarioSteps();
     std::optional<Scenario> scenario;
     try {
         if (!o.scenario.empty()) scenario = Scenario::Load(o.scenario);

@@ -15,8 +15,8 @@
 namespace ls {
 
 const Prefab& ShellPrefab() {
-    static const Prefab p{"Shell", [] {
-                              GameObject* root = GameObject::Create("Shell");
+    static const Prefab p{"SpentShell", [] {
+                              GameObject* root = GameObject::Create("SpentShell");
                               root->layer = GameLayers::IgnoreRaycast;
                               // A cylinder is 2 tall at scale 1: 12 mm across, 50 mm long, lying along Z.
                               GameObject* body = GameObject::Create("Case", &root->transform());

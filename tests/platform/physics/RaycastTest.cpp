@@ -331,7 +331,8 @@ TEST_F(RaycastTest, ManyObjectsComingAndGoing) {
     GameObject* map = GameObject::Create("map");
     std::vector<GameObject*> standing;
     for (int i = 0; i < 100; ++i)
-        standing.push_back(Box("wall", {static_cast<float>(i) * 2.0f, 0, 10}, glm::vec3(1), 0, &map->transform()));
+        standing.push_back(
+            Box("wall", {static_cast<float>(i) * 2.0f, 0, 10}, glm::vec3(1), 0, &map->transform()));
     for (int round = 0; round < 20; ++round) {
         std::vector<GameObject*> shells;
         for (int i = 0; i < 30; ++i)

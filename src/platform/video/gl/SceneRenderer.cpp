@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <typeinfo>
@@ -349,8 +351,78 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
         merged_.vertices.insert(merged_.vertices.end(), b.vertices.begin(), b.vertices.end());
         for (uint32_t i : b.indices) merged_.indices.push_back(base + i);
     }
-    DrawBatch(merged_, false);
-    DrawBatch(open_, false);
+    if (std::getenv("LS_DBG_AREA")) {
+        for (int i = 0; i < kMeshCount; ++i) {
+            std::vector<float> px;
+            for (const Instance& inst : opaque_[i]) {
+                const glm::vec3 c(inst.model[3]);
+                const float sc = std::sqrt(std::max({glm::dot(glm::vec3(inst.model[0]), glm::vec3(inst.model[0])), glm::dot(glm::vec3(inst.model[1]), glm::vec3(inst.model[1])), glm::dot(glm::vec3(inst.model[2]), glm::vec3(inst.model[2]))}));
+                px.push_back(meshes_[i].boundingRadius * sc * pixelsPerUnit_ / std::max(glm::distance(c, camPos_), 0.01f));
+            }
+            std::sort(px.begin(), px.end());
+            std::fprintf(stderr, "mesh %d: %zu inst x %zu tris; px radius median %.1f p10 %.1f p90 %.1f\n", i, px.size(), meshes_[i].indices.size() / 3,
+                px.empty() ? 0 : px[px.size() / 2], px.empty() ? 0 : px[px.size() / 10], px.empty() ? 0 : px[px.size() * 9 / 10]);
+        }
+        auto area = [&](const Batch& b) {
+            const int W = 320, H = 180; long covered = 0; int clipped = 0;
+            for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+                glm::vec2 p[3]; bool bad = false;
+                for (int j = 0; j < 3; ++j) {
+                    glm::vec4 c = vp * glm::vec4(b.vertices[b.indices[k + j]].pos, 1);
+                    if (c.w < 0.01f) { bad = true; break; }
+                    p[j] = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(W, H);
+                }
+                if (bad) { ++clipped; continue; }
+                const float d = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+                if (d == 0) continue;
+                int x0 = std::max(0, (int)std::floor(std::min({p[0].x, p[1].x, p[2].x})));
+                int x1 = std::min(W - 1, (int)std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
+                int y0 = std::max(0, (int)std::floor(std::min({p[0].y, p[1].y, p[2].y})));
+                int y1 = std::min(H - 1, (int)std::ceil(std::max({p[0].y, p[1].y, p[2].y})));
+                for (int y = y0; y <= y1; ++y) for (int x = x0; x <= x1; ++x) {
+                    glm::vec2 q(x + 0.5f, y + 0.5f);
+                    auto e = [&](glm::vec2 a, glm::vec2 bb) { return (bb.x - a.x) * (q.y - a.y) - (q.x - a.x) * (bb.y - a.y); };
+                    float e0 = e(p[0], p[1]) / d, e1 = e(p[1], p[2]) / d, e2 = e(p[2], p[0]) / d;
+                    if (e0 >= 0 && e1 >= 0 && e2 >= 0) ++covered;
+                }
+            }
+            {
+                std::vector<int> bins(20 * 12, 0);
+                for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
+                    glm::vec2 lo(1e9f), hi(-1e9f); bool bad = false;
+                    for (int j = 0; j < 3; ++j) {
+                        glm::vec4 c = vp * glm::vec4(b.vertices[b.indices[k + j]].pos, 1);
+                        if (c.w < 0.01f) { bad = true; break; }
+                        glm::vec2 q = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(width, height);
+                        lo = glm::min(lo, q); hi = glm::max(hi, q);
+                    }
+                    if (bad) continue;
+                    for (int ty = std::max(0, (int)lo.y / 64); ty <= std::min(11, (int)hi.y / 64); ++ty)
+                        for (int tx = std::max(0, (int)lo.x / 64); tx <= std::min(19, (int)hi.x / 64); ++tx) bins[ty * 20 + tx]++;
+                }
+                long sum = 0; int mx = 0; for (int v : bins) { sum += v; mx = std::max(mx, v); }
+                std::fprintf(stderr, "bins sum %ld max %d\n", sum, mx);
+                for (int ty = 11; ty >= 0; --ty) { for (int tx = 0; tx < 20; ++tx) std::fprintf(stderr, "%5d", bins[ty*20+tx]); std::fprintf(stderr, "\n"); }
+            }
+            std::fprintf(stderr, "tris %zu depthcomplexity %.2f nearclipped %d\n", b.indices.size() / 3, covered / double(W * H), clipped);
+        };
+        area(merged_); area(open_); area(blendedBatch_);
+    }
+    if (const char* sp = std::getenv("LS_DBG_SPLIT")) {
+        const int n = std::atoi(sp);
+        const Batch& b = merged_;
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)), b.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)), b.indices.data(), GL_STREAM_DRAW);
+        glDisable(GL_CULL_FACE);
+        const size_t tris = b.indices.size() / 3;
+        for (int c = 0; c < n; ++c) {
+            size_t from = tris * c / n, to = tris * (c + 1) / n;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 3), GL_UNSIGNED_INT, reinterpret_cast<void*>(from * 12));
+            glFlush();
+        }
+    } else if (!std::getenv("LS_DBG_NOCLOSED")) DrawBatch(merged_, false);
+    if (!std::getenv("LS_DBG_NOOPEN")) DrawBatch(open_, false);
     if (!blendedBatch_.indices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

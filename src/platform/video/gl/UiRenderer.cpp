@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 namespace ls {
 
@@ -92,7 +93,7 @@ GLuint UiRenderer::FontTexture(const FontCache& fonts, int id) {
 
 void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int width, int height) {
     const auto& verts = painter.Vertices();
-    if (verts.empty()) return;
+    if (verts.empty() || std::getenv("LS_DBG_NOUI")) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

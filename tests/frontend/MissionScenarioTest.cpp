@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/Process.h"
+
+// Whole missions played by the headless runner from scenario files, checked through the scene dump and
+// the stored settings.
+namespace {
+
+using nlohmann::json;
+
+void SeedSettings(const std::string& file, int level, int bullets) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "create table prefs(key text primary key, type text not null, value);"
+        "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',10000),('_Level','int'," +
+        std::to_string(level) + "),('Bullets_','int'," + std::to_string(bullets) + ");";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int StoredInt(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int v = -999;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select value from prefs where key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+json Load(const std::string& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+const json* Object(const json& dump, const std::string& path) {
+    for (auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+bool Active(const json& dump, const std::string& path) {
+    const json* o = Object(dump, path);
+    return o && (*o)["active"].get<bool>();
+}
+
+json Component(const json& dump, const std::string& path, const std::string& type) {
+    if (const json* o = Object(dump, path))
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return c;
+    return json();
+}
+
+struct Mission {
+    TempDir dir;
+    ProcessResult Run(const std::string& scenario) {
+        std::ofstream(dir / "scenario.txt") << scenario;
+        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(), "--scenario",
+                           dir / "scenario.txt"});
+    }
+    std::string Dump(const std::string& name) { return dir / (name + ".json"); }
+    std::string Settings() { return dir / "settings.db"; }
+};
+
+std::string Shoot(const std::string& target) {
+    return "aim-at " + target + "\nfire-down\nframes 20\nfire-up\n";
+}
+
+TEST(MissionScenario, LevelTwoIsWonShotByShotWithTheLastKillInSlowMotion) {
+    Mission m;
+    SeedSettings(m.Settings(), 2, 7);
+    const ProcessResult r = m.Run("wait 5.5\n" + Shoot("Enemy1") + "wait 1\n" + Shoot("Enemy2") +
+                                  "frames 3\ndump " + m.Dump("flying") +
+                                  "\nwait-real 20\ndump " + m.Dump("arrived") +
+                                  "\nwait 6\ndump " + m.Dump("won") +
+                                  "\nclick ScreensCanvas/WinScreen/BtnWinNext\nwait-real 3.5\ndump " +
+                                  m.Dump("menu") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const json flying = Load(m.Dump("flying"));
+    EXPECT_FLOAT_EQ(flying["timeScale"].get<float>(), 0.001f);
+    EXPECT_EQ(Component(flying, "GameManager", "GameManager")["TotalEnemiesLeft"], 1);
+
+    const json arrived = Load(m.Dump("arrived"));
+    EXPECT_FLOAT_EQ(arrived["timeScale"].get<float>(), 1.0f);
+
+    const json won = Load(m.Dump("won"));
+    const json gm = Component(won, "GameManager", "GameManager");
+    EXPECT_EQ(gm["gameplayState"], "Won");
+    EXPECT_EQ(gm["TotalEnemiesLeft"], 0);
+    EXPECT_EQ(gm["TotalKills"], 2);
+    EXPECT_EQ(gm["NumberOfBullets"], 5);
+    const int reward = gm["TotalKillsRewards"].get<int>();
+    EXPECT_EQ(reward, 100 * 2 + 150 * gm["TotalHeadShots"].get<int>());
+    EXPECT_TRUE(Active(won, "ScreensCanvas/WinScreen"));
+    EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalKillsText", "Text")["text"], "2");
+    EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalText", "Text")["text"], std::to_string(reward));
+
+    const json menu = Load(m.Dump("menu"));
+    EXPECT_EQ(menu["scenes"], json::array({1}));
+    EXPECT_EQ(StoredInt(m.Settings(), "Gold_"), 10000 + reward);
+    EXPECT_EQ(StoredInt(m.Settings(), "_Level"), 3);
+}
+
+TEST(MissionScenario, RunningOutOfBulletsLoses) {
+    Mission m;
+    SeedSettings(m.Settings(), 2, 1);
+    // One bullet, fired at the sky above the post.
+    const ProcessResult r = m.Run("wait 5.5\naxis 0 -200\nframes 2\nfire-down\nframes 5\nfire-up\nwait 5\ndump " +
+                                  m.Dump("lost") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json lost = Load(m.Dump("lost"));
+    EXPECT_EQ(Component(lost, "GameManager", "GameManager")["gameplayState"], "Lose");
+    EXPECT_TRUE(Active(lost, "ScreensCanvas/LoseScreen"));
+    EXPECT_TRUE(Active(lost, "ScreensCanvas/LoseScreen/OutOfBulletsTextObj"));
+    EXPECT_FALSE(Active(lost, "ScreensCanvas/LoseScreen/CivilianKilledTextObj"));
+    EXPECT_EQ(StoredInt(m.Settings(), "_Level"), 2);
+}
+
+TEST(MissionScenario, ShootingACivilianLosesWithThatReason) {
+    Mission m;
+    SeedSettings(m.Settings(), 14, 7);  // "Two cages": civilians walk among the enemies
+    const ProcessResult r = m.Run("wait 5.5\n" + Shoot("Civilian1") + "wait 5\ndump " + m.Dump("lost") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json lost = Load(m.Dump("lost"));
+    EXPECT_EQ(Component(lost, "GameManager", "GameManager")["gameplayState"], "Lose");
+    EXPECT_TRUE(Active(lost, "ScreensCanvas/LoseScreen/CivilianKilledTextObj"));
+    EXPECT_FALSE(Active(lost, "ScreensCanvas/LoseScreen/OutOfBulletsTextObj"));
+}
+
+}  // namespace
