@@ -80,7 +80,13 @@ void BM_AlertedEnemies(benchmark::State& state) {
     for (auto _ : state) engine.Step();
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_AlertedEnemies)->Args({10, 1})->Args({100, 1})->Args({1000, 1})->Args({1000, 0})->ArgNames({"enemies", "alerted"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlertedEnemies)
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->ArgNames({"enemies", "alerted"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Queries against the densest shipped map (Town, level 15) with its figures.
 void BM_RaycastDensestMap(benchmark::State& state) {
@@ -89,7 +95,8 @@ void BM_RaycastDensestMap(benchmark::State& state) {
     const glm::vec3 eye = ControllerManager::instance->PlayerCamera->transform().position();
     const glm::vec3 dir = ControllerManager::instance->PlayerCamera->transform().forward();
     RaycastHit hit;
-    for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(eye, dir, hit, 300.0f, LayerMask::Everything));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::Raycast(eye, dir, hit, 300.0f, LayerMask::Everything));
 }
 BENCHMARK(BM_RaycastDensestMap)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +110,8 @@ void BM_OverlapDensestMap(benchmark::State& state) {
             centre = root->transform().position();
             break;
         }
-    for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(centre, 6.0f, LayerMask::Everything));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::OverlapSphere(centre, 6.0f, LayerMask::Everything));
 }
 BENCHMARK(BM_OverlapDensestMap)->Unit(benchmark::kMicrosecond);
 

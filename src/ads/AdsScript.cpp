@@ -6,7 +6,9 @@
 
 namespace ls {
 
-void AdsScript::Awake() { Instance.TryRegister(this); }
+void AdsScript::Awake() {
+    Instance.TryRegister(this);
+}
 
 void AdsScript::ShowRewardedVideo(VideoType type, const std::string& EventText) {
     videoType = type;

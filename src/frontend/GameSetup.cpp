@@ -57,13 +57,15 @@ void BuildMainMenu() {
     auto* menu = menuObj->AddComponent<MenuManager>();
     GameObject* canvas = Ui::Canvas("MenuCanvas", 0);
     Ui::Panel(canvas, "Background", Color(0.08f, 0.1f, 0.14f, 1.0f));
-    Ui::Label(canvas, "Title", "LONGSHOT", 110, Anchor::Centre(), {0, 170}, {1000, 140}, Color(1.0f, 0.78f, 0.2f, 1.0f))
+    Ui::Label(canvas, "Title", "LONGSHOT", 110, Anchor::Centre(), {0, 170}, {1000, 140},
+              Color(1.0f, 0.78f, 0.2f, 1.0f))
         ->bold = true;
     const int level = GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 1;
     const int gold = GameDataHandler::instance ? GameDataHandler::instance->GetGoldValue() : 0;
-    Ui::Label(canvas, "LevelText", "LEVEL " + std::to_string(level), 40, Anchor::Centre(), {0, 40}, {600, 56});
-    Ui::Label(canvas, "GoldText", std::to_string(gold) + " GOLD", 34, Anchor::TopRight(), {-30, -30}, {400, 50},
-              Color(1.0f, 0.78f, 0.2f, 1.0f))
+    Ui::Label(canvas, "LevelText", "LEVEL " + std::to_string(level), 40, Anchor::Centre(), {0, 40},
+              {600, 56});
+    Ui::Label(canvas, "GoldText", std::to_string(gold) + " GOLD", 34, Anchor::TopRight(), {-30, -30},
+              {400, 50}, Color(1.0f, 0.78f, 0.2f, 1.0f))
         ->alignment = Text::Align::Right;
     Button* play = Ui::MakeButton(canvas, "PlayBtn", "PLAY", Anchor::Centre(), {0, -110}, {380, 110},
                                   Color(0.2f, 0.75f, 0.3f, 1.0f));

@@ -6,7 +6,9 @@
 
 namespace ls {
 
-void MenuManager::Awake() { instance.TryRegister(this); }
+void MenuManager::Awake() {
+    instance.TryRegister(this);
+}
 
 void MenuManager::Start() {
     // Whatever stopped or slowed time in the mission ends here.

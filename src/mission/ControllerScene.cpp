@@ -30,7 +30,9 @@ const Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 const Color kRed{0.85f, 0.2f, 0.2f, 1.0f};
 
 // Screens and pop-ups that are only ever shown hide themselves again after a while.
-void HideAfter(GameObject* g, float seconds) { g->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = seconds; }
+void HideAfter(GameObject* g, float seconds) {
+    g->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = seconds;
+}
 
 GameObject* Screen(GameObject* canvas, const std::string& name, const Color& bg = kDim) {
     Image* img = Ui::Panel(canvas, name, bg);
@@ -77,20 +79,24 @@ void BuildControllerScene() {
     GameObject* hudBase = Ui::Node(hud, "PlayerHudBase");
     hudBase->SetActive(false);
     u.PlayerHudBase = hudBase;
-    Image* bulletIcon = Ui::Panel(hudBase, "BulletIcon", kGold, Anchor::TopLeft(), {24, -20}, {36, 56}, "bullet");
+    Image* bulletIcon =
+        Ui::Panel(hudBase, "BulletIcon", kGold, Anchor::TopLeft(), {24, -20}, {36, 56}, "bullet");
     (void)bulletIcon;
-    Text* bullets = Ui::Label(hudBase, "NumberOfBulletsText", "x 0", 40, Anchor::TopLeft(), {70, -22}, {200, 52});
+    Text* bullets =
+        Ui::Label(hudBase, "NumberOfBulletsText", "x 0", 40, Anchor::TopLeft(), {70, -22}, {200, 52});
     bullets->alignment = Text::Align::Left;
     u.NumberOfBulletsText = bullets;
     u.NumberOfBulletsAnim = bullets->gameObject()->AddComponent<Animator>();
-    Image* inf = Ui::Panel(hudBase, "InfinteAmmoIcon", kGold, Anchor::TopLeft(), {70, -22}, {90, 52}, "infinity");
+    Image* inf =
+        Ui::Panel(hudBase, "InfinteAmmoIcon", kGold, Anchor::TopLeft(), {70, -22}, {90, 52}, "infinity");
     inf->gameObject()->SetActive(false);
     u.InfinteAmmoIcon = inf->gameObject();
     Ui::Panel(hudBase, "EnemyIcon", kRed, Anchor::Top(), {-50, -20}, {48, 48}, "skull");
     Text* enemies = Ui::Label(hudBase, "NumberOfEnemiesLeft", "0", 44, Anchor::Top(), {20, -20}, {90, 52});
     u.NumberOfEnemiesLeft = enemies;
     u.NumberOfEnemiesLeftAnim = enemies->gameObject()->AddComponent<Animator>();
-    Text* levelText = Ui::Label(hudBase, "LevelNumberText", "", 26, Anchor::TopRight(), {-110, -80}, {360, 40});
+    Text* levelText =
+        Ui::Label(hudBase, "LevelNumberText", "", 26, Anchor::TopRight(), {-110, -80}, {360, 40});
     u.LevelNumberText = levelText;
     Button* pause = Ui::MakeButton(hud, "PauseBtn", "II", Anchor::TopRight(), {-24, -20}, {72, 72}, kPanel);
     pause->gameObject()->SetActive(false);
@@ -99,7 +105,8 @@ void BuildControllerScene() {
     // --- shot pop-ups
     gm->BodyShotShowObject = PopUp(hud, "BodyShotShowObject", "KILL!", Color::white());
     gm->HeadShotShowObject = PopUp(hud, "HeadShotShowObject", "HEAD SHOT!", kGold);
-    gm->ExplosiveShotShowObject = PopUp(hud, "ExplosiveShotShowObject", "EXPLOSIVE KILL!", Color(1, 0.5f, 0.1f, 1));
+    gm->ExplosiveShotShowObject =
+        PopUp(hud, "ExplosiveShotShowObject", "EXPLOSIVE KILL!", Color(1, 0.5f, 0.1f, 1));
     gm->MoneyBoxShotObject = PopUp(hud, "MoneyBoxShotObject", "+ GOLD", kGold);
 
     // --- start and boss screens
@@ -107,34 +114,41 @@ void BuildControllerScene() {
     u.StartScreen = start;
     HideAfter(start, 3.8f);
     Ui::Label(start, "Title", "MISSION", 46, Anchor::Centre(), {0, 90}, {600, 60}, kGold);
-    u.StartScreenLevelNumberText = Ui::Label(start, "StartScreenLevelNumberText", "01", 150, Anchor::Centre(),
-                                             {0, -20}, {600, 170});
+    u.StartScreenLevelNumberText =
+        Ui::Label(start, "StartScreenLevelNumberText", "01", 150, Anchor::Centre(), {0, -20}, {600, 170});
     Ui::Label(start, "Hint", "ELIMINATE EVERY TARGET", 30, Anchor::Centre(), {0, -130}, {800, 44});
     GameObject* boss = Screen(screens, "BossScreen", Color(0.15f, 0, 0, 0.7f));
     u.BossScreen = boss;
     HideAfter(boss, 3.8f);
     Ui::Label(boss, "Title", "BOSS TARGET", 56, Anchor::Centre(), {0, 200}, {700, 70}, kRed);
-    u.BossShowImage = Ui::Panel(boss, "BossShowImage", Color::white(), Anchor::Centre(), {0, -20}, {300, 300});
+    u.BossShowImage =
+        Ui::Panel(boss, "BossShowImage", Color::white(), Anchor::Centre(), {0, -20}, {300, 300});
 
     // --- pause
     GameObject* pauseScreen = Screen(screens, "PauseScreen");
     u.PauseScreen = pauseScreen;
     Ui::Label(pauseScreen, "Title", "PAUSED", 64, Anchor::Centre(), {0, 200}, {600, 80});
-    u.PauseScreenResumeBtn = Ui::MakeButton(pauseScreen, "ResumeBtn", "RESUME", Anchor::Centre(), {0, 60}, {360, 84}, kGreen);
-    u.PauseScreenRestartBtn = Ui::MakeButton(pauseScreen, "RestartBtn", "RESTART", Anchor::Centre(), {0, -50}, {360, 84});
-    u.PauseScreenHomeBtn = Ui::MakeButton(pauseScreen, "HomeBtn", "HOME", Anchor::Centre(), {0, -160}, {360, 84}, kPanel);
+    u.PauseScreenResumeBtn =
+        Ui::MakeButton(pauseScreen, "ResumeBtn", "RESUME", Anchor::Centre(), {0, 60}, {360, 84}, kGreen);
+    u.PauseScreenRestartBtn =
+        Ui::MakeButton(pauseScreen, "RestartBtn", "RESTART", Anchor::Centre(), {0, -50}, {360, 84});
+    u.PauseScreenHomeBtn =
+        Ui::MakeButton(pauseScreen, "HomeBtn", "HOME", Anchor::Centre(), {0, -160}, {360, 84}, kPanel);
 
     // --- win
     GameObject* win = Screen(screens, "WinScreen");
     u.WinScreen = win;
     Ui::Label(win, "Title", "MISSION COMPLETE", 64, Anchor::Centre(), {0, 230}, {900, 80}, kGold);
-    GameObject* winBox = Ui::Panel(win, "Totals", kPanel, Anchor::Centre(), {0, 40}, {640, 240})->gameObject();
+    GameObject* winBox =
+        Ui::Panel(win, "Totals", kPanel, Anchor::Centre(), {0, 40}, {640, 240})->gameObject();
     Totals wt = TotalsBlock(winBox);
     u.WinTotalKillsText = wt.kills;
     u.WinTotalHeadShotsText = wt.heads;
     u.WinTotalText = wt.total;
-    u.BtnWinNext = Ui::MakeButton(win, "BtnWinNext", "NEXT", Anchor::Centre(), {-170, -180}, {300, 84}, kGreen);
-    Button* claim = Ui::MakeButton(win, "BtnWinClaimNext", "CLAIM x2", Anchor::Centre(), {170, -180}, {300, 84}, kGold);
+    u.BtnWinNext =
+        Ui::MakeButton(win, "BtnWinNext", "NEXT", Anchor::Centre(), {-170, -180}, {300, 84}, kGreen);
+    Button* claim =
+        Ui::MakeButton(win, "BtnWinClaimNext", "CLAIM x2", Anchor::Centre(), {170, -180}, {300, 84}, kGold);
     claim->animator = claim->gameObject()->AddComponent<Animator>();
     u.BtnWinClaimNext = claim;
 
@@ -150,13 +164,16 @@ void BuildControllerScene() {
     u.YouDiedTextObj = reason("YouDiedTextObj", "YOU DIED");
     u.OutOfBulletsTextObj = reason("OutOfBulletsTextObj", "OUT OF BULLETS");
     u.CivilianKilledTextObj = reason("CivilianKilledTextObj", "YOU KILLED A CIVILIAN");
-    GameObject* loseBox = Ui::Panel(lose, "Totals", kPanel, Anchor::Centre(), {0, 10}, {640, 240})->gameObject();
+    GameObject* loseBox =
+        Ui::Panel(lose, "Totals", kPanel, Anchor::Centre(), {0, 10}, {640, 240})->gameObject();
     Totals lt = TotalsBlock(loseBox);
     u.LoseTotalKillsText = lt.kills;
     u.LoseTotalHeadShotsText = lt.heads;
     u.LoseTotalText = lt.total;
-    u.BtnLoseNext = Ui::MakeButton(lose, "BtnLoseNext", "NEXT", Anchor::Centre(), {-170, -200}, {300, 84}, kPanel);
-    Button* revive = Ui::MakeButton(lose, "BtnLoseRevive", "REVIVE", Anchor::Centre(), {170, -200}, {300, 84}, kGreen);
+    u.BtnLoseNext =
+        Ui::MakeButton(lose, "BtnLoseNext", "NEXT", Anchor::Centre(), {-170, -200}, {300, 84}, kPanel);
+    Button* revive =
+        Ui::MakeButton(lose, "BtnLoseRevive", "REVIVE", Anchor::Centre(), {170, -200}, {300, 84}, kGreen);
     revive->animator = revive->gameObject()->AddComponent<Animator>();
     u.BtnLoseRevive = revive;
 
@@ -164,30 +181,41 @@ void BuildControllerScene() {
     GameObject* rate = Screen(screens, "RateUsSreen");
     gm->RateUsSreen = rate;
     Ui::Label(rate, "Title", "ENJOYING LONGSHOT?", 48, Anchor::Centre(), {0, 100}, {900, 70});
-    Button* rateClose = Ui::MakeButton(rate, "CloseBtn", "LATER", Anchor::Centre(), {0, -100}, {300, 80}, kPanel);
+    Button* rateClose =
+        Ui::MakeButton(rate, "CloseBtn", "LATER", Anchor::Centre(), {0, -100}, {300, 80}, kPanel);
     rateClose->AddListener([gm] { gm->OnRateUsCancel(); });
 
     GameObject* box = Screen(screens, "FlyingBoxPanal");
     gm->FlyingBoxPanal = box;
-    gm->FlyingBoxShowImage = Ui::Panel(box, "FlyingBoxShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
-    gm->FlyingBoxInfoText = Ui::Label(box, "FlyingBoxInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
-    gm->BtnFlyingBoxYes = Ui::MakeButton(box, "BtnFlyingBoxYes", "CLAIM", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
-    gm->BtnFlyingBoxNo = Ui::MakeButton(box, "BtnFlyingBoxNo", "NO THANKS", Anchor::Centre(), {-170, -200}, {300, 84}, kPanel);
+    gm->FlyingBoxShowImage =
+        Ui::Panel(box, "FlyingBoxShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
+    gm->FlyingBoxInfoText =
+        Ui::Label(box, "FlyingBoxInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
+    gm->BtnFlyingBoxYes =
+        Ui::MakeButton(box, "BtnFlyingBoxYes", "CLAIM", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
+    gm->BtnFlyingBoxNo =
+        Ui::MakeButton(box, "BtnFlyingBoxNo", "NO THANKS", Anchor::Centre(), {-170, -200}, {300, 84}, kPanel);
 
     auto& p = gm->AllPopUpsUiRefrences;
     GameObject* ammo = Screen(screens, "UnlimtedAmmoPanal");
     p.UnlimtedAmmoPanal = ammo;
     Ui::Label(ammo, "Title", "UNLIMITED AMMO FOR THIS MISSION?", 40, Anchor::Centre(), {0, 80}, {1000, 60});
-    p.BtnUnlimtedAmmoYes = Ui::MakeButton(ammo, "BtnUnlimtedAmmoYes", "WATCH", Anchor::Centre(), {170, -120}, {300, 84}, kGold);
-    p.BtnUnlimtedAmmoNo = Ui::MakeButton(ammo, "BtnUnlimtedAmmoNo", "NO THANKS", Anchor::Centre(), {-170, -120}, {300, 84}, kPanel);
+    p.BtnUnlimtedAmmoYes =
+        Ui::MakeButton(ammo, "BtnUnlimtedAmmoYes", "WATCH", Anchor::Centre(), {170, -120}, {300, 84}, kGold);
+    p.BtnUnlimtedAmmoNo = Ui::MakeButton(ammo, "BtnUnlimtedAmmoNo", "NO THANKS", Anchor::Centre(),
+                                         {-170, -120}, {300, 84}, kPanel);
     GameObject* item = Screen(screens, "GetShopItemPanal");
     p.GetShopItemPanal = item;
-    p.GetShopItemShowImage = Ui::Panel(item, "GetShopItemShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
-    p.GetShopItemInfoText = Ui::Label(item, "GetShopItemInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
+    p.GetShopItemShowImage =
+        Ui::Panel(item, "GetShopItemShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
+    p.GetShopItemInfoText =
+        Ui::Label(item, "GetShopItemInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
     p.GetShopItemInfoTextPrefix = "GET THE ";
     p.GetShopItemInfoTextPostfix = " FOR FREE!";
-    p.BtnGetShopItemYes = Ui::MakeButton(item, "BtnGetShopItemYes", "WATCH", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
-    p.BtnGetShopItemNo = Ui::MakeButton(item, "BtnGetShopItemNo", "NO THANKS", Anchor::Centre(), {-170, -200}, {300, 84}, kPanel);
+    p.BtnGetShopItemYes =
+        Ui::MakeButton(item, "BtnGetShopItemYes", "WATCH", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
+    p.BtnGetShopItemNo = Ui::MakeButton(item, "BtnGetShopItemNo", "NO THANKS", Anchor::Centre(), {-170, -200},
+                                        {300, 84}, kPanel);
 
     Text* tut1 = Ui::Label(hud, "TutorialSet1", "DRAG TO AIM, PRESS AND HOLD TO RAISE THE SCOPE", 34,
                            Anchor::Bottom(), {0, 150}, {1100, 50});

@@ -37,7 +37,9 @@ void SetText(const Ref<Text>& t, const std::string& s) {
 void Trigger(const Ref<Animator>& a, const std::string& name) {
     if (Animator* x = a.get()) x->SetTrigger(name);
 }
-bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
+bool Online() {
+    return Application::internetReachability() != NetworkReachability::NotReachable;
+}
 void DisableOffline(const Ref<Button>& b) {
     Button* btn = b.get();
     if (!btn) return;
@@ -46,7 +48,9 @@ void DisableOffline(const Ref<Button>& b) {
 }
 }  // namespace
 
-void GameManager::Awake() { instance.TryRegister(this); }
+void GameManager::Awake() {
+    instance.TryRegister(this);
+}
 
 void GameManager::OnDestroy() {
     if (instance.get() == this) instance.Clear();
@@ -87,7 +91,8 @@ void GameManager::StartGamePlay() {
 
     auto& u = AllGameplayUiRefrences;
     const bool testing = LevelDataHandler::instance && LevelDataHandler::instance->IsTestingMode;
-    const bool tutorial = !testing && MissionDataHandler::instance && MissionDataHandler::instance->IsTutorial;
+    const bool tutorial =
+        !testing && MissionDataHandler::instance && MissionDataHandler::instance->IsTutorial;
     if (testing) {
         Debug::Log("Level Testing Mode Is Active, Game Manager");
         NumberOfBullets = 99;
@@ -108,7 +113,8 @@ void GameManager::StartGamePlay() {
     SetNumberOfBulletsText();
     StartCoroutine(StartScreenRoutine());
     // A level without both flying-box points has no flying box.
-    LevelDataSet* set = LevelDataHandler::instance ? LevelDataHandler::instance->GetCurrentMissionData() : nullptr;
+    LevelDataSet* set =
+        LevelDataHandler::instance ? LevelDataHandler::instance->GetCurrentMissionData() : nullptr;
     if (FlyingBoxScript* box = FlyingBoxScriptObject.get(); box && set && set->HasFlyingBox()) {
         box->SetupFlyingSystems(set->FlyingBoxPoint, set->FlyingDropPoint);
         box->gameObject()->SetActive(true);
@@ -157,13 +163,21 @@ void GameManager::SetEnemiesCount(int EnemiesLeft) {
     Trigger(AllGameplayUiRefrences.NumberOfEnemiesLeftAnim, "Shoot");
 }
 
-void GameManager::SetTrapCiviCount(int TrapCivisLeft) { TotalTrapCivisLeft = TrapCivisLeft; }
+void GameManager::SetTrapCiviCount(int TrapCivisLeft) {
+    TotalTrapCivisLeft = TrapCivisLeft;
+}
 
-void GameManager::EnemyKilled() { SetEnemiesCount(TotalEnemiesLeft - 1); }
+void GameManager::EnemyKilled() {
+    SetEnemiesCount(TotalEnemiesLeft - 1);
+}
 
-void GameManager::TrapKilled() { TotalTrapCivisLeft -= 1; }
+void GameManager::TrapKilled() {
+    TotalTrapCivisLeft -= 1;
+}
 
-void GameManager::CiviKilled() { GameEnd_Lose(LoseType::CiviKilled); }
+void GameManager::CiviKilled() {
+    GameEnd_Lose(LoseType::CiviKilled);
+}
 
 void GameManager::AddKillToCounter(bool IsHeadShot, bool IsExplosiveShot, bool IsBossKilled) {
     if (IsBossKilled)
@@ -211,7 +225,9 @@ void GameManager::CallCheckForBullets() {
     if (NumberOfBullets <= 0 && gameplayState == GameplayState::OnGoing) GameEnd_Lose(LoseType::OutOfAmmo);
 }
 
-void GameManager::ChangeTime(float TimeValue) { Time::SetTimeScale(TimeValue); }
+void GameManager::ChangeTime(float TimeValue) {
+    Time::SetTimeScale(TimeValue);
+}
 
 void GameManager::SlowMoActive(bool value) {
     if (gameplayState != GameplayState::OnGoing) return;
@@ -347,7 +363,8 @@ void GameManager::OnBtnWin() {
 }
 
 void GameManager::OnBtnWinClaim() {
-    if (AdsScript::Instance) AdsScript::Instance->ShowRewardedVideo(VideoType::WinClaimReward, "Win Claim Reward");
+    if (AdsScript::Instance)
+        AdsScript::Instance->ShowRewardedVideo(VideoType::WinClaimReward, "Win Claim Reward");
 }
 
 void GameManager::OnBtnWinClaim_Proceess() {
@@ -390,10 +407,13 @@ void GameManager::StartGamePlayPopUps() {
     // The offers follow the remotely tuned ad policy; without one there is no offer.
 }
 
-void GameManager::FlyingBoxIsHit() { Debug::Log("Flying box is hit"); }
+void GameManager::FlyingBoxIsHit() {
+    Debug::Log("Flying box is hit");
+}
 
 void GameManager::OnFlyingBoxReward_Accept() {
-    if (AdsScript::Instance) AdsScript::Instance->ShowRewardedVideo(VideoType::FlyingBoxReward, "Flying Box Reward");
+    if (AdsScript::Instance)
+        AdsScript::Instance->ShowRewardedVideo(VideoType::FlyingBoxReward, "Flying Box Reward");
 }
 
 void GameManager::OnFlyingBoxReward_Canceled() {
@@ -439,7 +459,9 @@ void GameManager::CheckTutorial3() {
     IsInTutorial = false;
 }
 
-void GameManager::OnRateUsCancel() { Show(RateUsSreen, false); }
+void GameManager::OnRateUsCancel() {
+    Show(RateUsSreen, false);
+}
 
 void GameManager::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);

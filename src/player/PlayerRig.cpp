@@ -178,7 +178,8 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     rig->LeftRotateObject = yaw;
     rig->UpDownRotateObject = pitch;
     rig->RotationLocks.LeftRightRotationLock = RangeVars{-70.0f, 70.0f, 0.0f, 1.0f};
-    rig->RotationLocks.UpDownRotationLock = RangeVars{-25.0f, 20.0f, 0.0f, 1.0f};
+    // Posts stand on roofs up to 15 m high with targets 20-40 m off: looking down needs the wider range.
+    rig->RotationLocks.UpDownRotationLock = RangeVars{-25.0f, 35.0f, 0.0f, 1.0f};
 
     GameObject* mainPos = Point("MainCameraPos", pitchT, kMainCameraOffset);
     GameObject* aimPos = Point("AimCameraPos", pitchT, kAimCameraOffset);

@@ -9,7 +9,9 @@
 namespace ls {
 
 namespace {
-std::string Key(const std::string& list, int index) { return list + std::to_string(index); }
+std::string Key(const std::string& list, int index) {
+    return list + std::to_string(index);
+}
 }  // namespace
 
 void GameDataHandler::Awake() {
@@ -60,7 +62,9 @@ int GameDataHandler::GetGoldValue() {
     return CurrentGold;
 }
 
-void GameDataHandler::GotoNextLevel() { SetCurrentLevel(CurrentLevelNumber + 1); }
+void GameDataHandler::GotoNextLevel() {
+    SetCurrentLevel(CurrentLevelNumber + 1);
+}
 
 void GameDataHandler::SetCurrentLevel(int LevelNumberX) {
     CurrentLevelNumber = LevelNumberX;
@@ -90,7 +94,9 @@ void GameDataHandler::SetSelectItemDataOf(const std::string& NameOfItem, int Sel
         if (d.nameOfItem == NameOfItem) d.selectedItemColor = SelectedIndex;
 }
 
-void GameDataHandler::ExitGame() { Application::Quit(); }
+void GameDataHandler::ExitGame() {
+    Application::Quit();
+}
 
 void GameDataHandler::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);

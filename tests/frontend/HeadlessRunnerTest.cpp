@@ -26,11 +26,14 @@ std::map<std::string, std::string> ReadPrefs(const std::string& file) {
     return out;
 }
 
-void WriteFile(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
+void WriteFile(const std::string& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 TEST(HeadlessRunner, FreshStartWritesFirstRunValues) {
     TempDir dir;
-    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
+    const ProcessResult r =
+        RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     auto prefs = ReadPrefs(dir / "settings.db");
     EXPECT_EQ(prefs["IniSystemsValues"], "int:1");
@@ -48,7 +51,8 @@ TEST(HeadlessRunner, FreshStartWritesFirstRunValues) {
 TEST(HeadlessRunner, GarbageSettingsFileStartsCleanlyWithDefaults) {
     TempDir dir;
     WriteFile(dir / "settings.db", std::string(4096, '\x5a') + "not a database");
-    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
+    const ProcessResult r =
+        RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "30", "--data-dir", dir.path.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("moved to"), std::string::npos) << r.err;
     EXPECT_EQ(ReadPrefs(dir / "settings.db")["Gold_"], "int:10000");
@@ -63,10 +67,11 @@ TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
         const char* scenario;
         const char* expect;
     };
-    for (const Case& c : {Case{"frames 2\nwiggle 3\n", ":2: unknown step 'wiggle'"},
-                          Case{"frames two\n", ":1: frames: 'two' is not a whole number"},
-                          Case{"# menu\nframes 5\nclick No/Such/Button\n", ":3: click: no object at path 'No/Such/Button'"},
-                          Case{"axis 1\n", ":1: 'axis' takes 2 argument(s), got 1"}}) {
+    for (const Case& c :
+         {Case{"frames 2\nwiggle 3\n", ":2: unknown step 'wiggle'"},
+          Case{"frames two\n", ":1: frames: 'two' is not a whole number"},
+          Case{"# menu\nframes 5\nclick No/Such/Button\n", ":3: click: no object at path 'No/Such/Button'"},
+          Case{"axis 1\n", ":1: 'axis' takes 2 argument(s), got 1"}}) {
         TempDir dir;
         WriteFile(dir / "s.txt", c.scenario);
         const ProcessResult r = RunProcess(
@@ -84,8 +89,8 @@ TEST(HeadlessRunner, BadCommandLineIsAUsageError) {
 TEST(HeadlessRunner, ScenarioDumpShowsTheMenuAndQuitEndsTheRun) {
     TempDir dir;
     WriteFile(dir / "s.txt", "wait 1\ndump " + (dir / "menu.json") + "\nquit\nwait 1000\n");
-    const ProcessResult r =
-        RunProcess({LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+    const ProcessResult r = RunProcess(
+        {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(dir / "menu.json");
     const nlohmann::json j = nlohmann::json::parse(in);

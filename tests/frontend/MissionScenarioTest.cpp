@@ -64,8 +64,8 @@ struct Mission {
     TempDir dir;
     ProcessResult Run(const std::string& scenario) {
         std::ofstream(dir / "scenario.txt") << scenario;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(), "--scenario",
-                           dir / "scenario.txt"});
+        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(),
+                           "--scenario", dir / "scenario.txt"});
     }
     std::string Dump(const std::string& name) { return dir / (name + ".json"); }
     std::string Settings() { return dir / "settings.db"; }
@@ -75,15 +75,45 @@ std::string Shoot(const std::string& target) {
     return "aim-at " + target + "\nfire-down\nframes 20\nfire-up\n";
 }
 
+TEST(MissionScenario, PlayStartsTheStoredLevelDressedAsStored) {
+    Mission m;
+    SeedSettings(m.Settings(), 1, 7);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m.Settings().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "insert into prefs values('Characters_Selected','int',2),('Hats_Selected','int',3),"
+                     "('Guns_Selected','int',1)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const ProcessResult r =
+        m.Run("wait 2\ndump " + m.Dump("start") + "\nwait 3.5\ndump " + m.Dump("play") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json start = Load(m.Dump("start"));
+    EXPECT_EQ(start["scenes"], json::array({3, 2}));  // the River map with the controller scene on top
+    EXPECT_TRUE(Active(start, "LevelArea"));
+    EXPECT_TRUE(Active(start, "Layouts/Layout_00"));  // the tutorial's layout, and only it
+    EXPECT_FALSE(Active(start, "Layouts/Layout_01"));
+    EXPECT_TRUE(Active(start, "Enemy1"));
+    EXPECT_EQ(Object(start, "Enemy2"), nullptr);
+    EXPECT_EQ(Component(start, "GameManager", "GameManager")["TotalEnemiesLeft"], 1);
+    EXPECT_EQ((*Object(start, "PlayerGfxBase"))["position"], json::array({0.0, 10.0, -7.599999904632568}));
+    const json looks = Component(start, "PlayerGfxBase/PlayerModel", "CharacterPresetSelectionScript");
+    EXPECT_EQ(looks["PresetInUseIndex"], 2);
+    EXPECT_EQ(looks["HatInUseIndex"], 3);
+    EXPECT_EQ(looks["GunInUseIndex"], 1);
+    EXPECT_FALSE(Active(start, "ControllerCanves/InputControlManager"));  // input waits for the start screen
+    EXPECT_TRUE(Active(Load(m.Dump("play")), "ControllerCanves/InputControlManager"));
+}
+
 TEST(MissionScenario, LevelTwoIsWonShotByShotWithTheLastKillInSlowMotion) {
     Mission m;
     SeedSettings(m.Settings(), 2, 7);
-    const ProcessResult r = m.Run("wait 5.5\n" + Shoot("Enemy1") + "wait 1\n" + Shoot("Enemy2") +
-                                  "frames 3\ndump " + m.Dump("flying") +
-                                  "\nwait-real 20\ndump " + m.Dump("arrived") +
-                                  "\nwait 6\ndump " + m.Dump("won") +
-                                  "\nclick ScreensCanvas/WinScreen/BtnWinNext\nwait-real 3.5\ndump " +
-                                  m.Dump("menu") + "\n");
+    const ProcessResult r = m.Run(
+        "wait 5.5\n" + Shoot("Enemy1") + "wait 1\n" + Shoot("Enemy2") + "frames 3\ndump " + m.Dump("flying") +
+        "\nwait-real 20\ndump " + m.Dump("arrived") + "\nwait 6\ndump " + m.Dump("won") +
+        "\nclick ScreensCanvas/WinScreen/BtnWinNext\nwait-real 3.5\ndump " + m.Dump("menu") + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
 
     const json flying = Load(m.Dump("flying"));
@@ -103,7 +133,8 @@ TEST(MissionScenario, LevelTwoIsWonShotByShotWithTheLastKillInSlowMotion) {
     EXPECT_EQ(reward, 100 * 2 + 150 * gm["TotalHeadShots"].get<int>());
     EXPECT_TRUE(Active(won, "ScreensCanvas/WinScreen"));
     EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalKillsText", "Text")["text"], "2");
-    EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalText", "Text")["text"], std::to_string(reward));
+    EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalText", "Text")["text"],
+              std::to_string(reward));
 
     const json menu = Load(m.Dump("menu"));
     EXPECT_EQ(menu["scenes"], json::array({1}));
@@ -115,8 +146,9 @@ TEST(MissionScenario, RunningOutOfBulletsLoses) {
     Mission m;
     SeedSettings(m.Settings(), 2, 1);
     // One bullet, fired at the sky above the post.
-    const ProcessResult r = m.Run("wait 5.5\naxis 0 -200\nframes 2\nfire-down\nframes 5\nfire-up\nwait 5\ndump " +
-                                  m.Dump("lost") + "\n");
+    const ProcessResult r =
+        m.Run("wait 5.5\naxis 0 -200\nframes 2\nfire-down\nframes 5\nfire-up\nwait 5\ndump " +
+              m.Dump("lost") + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const json lost = Load(m.Dump("lost"));
     EXPECT_EQ(Component(lost, "GameManager", "GameManager")["gameplayState"], "Lose");
@@ -129,7 +161,8 @@ TEST(MissionScenario, RunningOutOfBulletsLoses) {
 TEST(MissionScenario, ShootingACivilianLosesWithThatReason) {
     Mission m;
     SeedSettings(m.Settings(), 14, 7);  // "Two cages": civilians walk among the enemies
-    const ProcessResult r = m.Run("wait 5.5\n" + Shoot("Civilian1") + "wait 5\ndump " + m.Dump("lost") + "\n");
+    const ProcessResult r =
+        m.Run("wait 5.5\n" + Shoot("Civilian1") + "wait 5\ndump " + m.Dump("lost") + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const json lost = Load(m.Dump("lost"));
     EXPECT_EQ(Component(lost, "GameManager", "GameManager")["gameplayState"], "Lose");

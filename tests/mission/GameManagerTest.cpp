@@ -1,7 +1,6 @@
-#include "mission/GameManager.h"
-
 #include <gtest/gtest.h>
 
+#include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
@@ -155,7 +154,7 @@ TEST(GameManagerFlow, RestartAndHomeTakeThreeRealSecondsWhilePaused) {
         game.Run(0.4);
         if (std::string(exit) == "RestartBtn") {
             ASSERT_NE(game.gm(), nullptr);
-            EXPECT_FALSE(before);  // a fresh mission replaced it
+            EXPECT_FALSE(before);                // a fresh mission replaced it
             EXPECT_EQ(Time::timeScale(), 1.0f);  // the restarted mission runs
             game.Run(6.0);
             EXPECT_TRUE(game.Active("PlayerHudCanves/PauseBtn"));
@@ -165,6 +164,80 @@ TEST(GameManagerFlow, RestartAndHomeTakeThreeRealSecondsWhilePaused) {
             EXPECT_EQ(Time::timeScale(), 1.0f);
         }
     }
+}
+
+}  // namespace
+
+#include "actors/civilians/CiviAi.h"
+
+namespace {
+
+TEST(GameManagerFlow, ReviveRestoresBulletsAndHealthAndBringsTheCivilianBack) {
+    GameHarness game(true, [] {
+        PlayerPrefs::SetInt("_Level", 14);  // civilians walk among the enemies
+        PlayerPrefs::SetInt("Bullets_", 7);
+    });
+    RunSteps(game,
+             "wait 5.5\naim-at Enemy1\nfire-down\nframes 20\nfire-up\nwait 1\n"
+             "aim-at Civilian1\nfire-down\nframes 20\nfire-up\nwait 5\n");
+    GameManager* gm = game.gm();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->gameplayState, GameplayState::Lose);
+    EXPECT_EQ(gm->lastLoseType, LoseType::CiviKilled);
+    EXPECT_EQ(gm->NumberOfBullets, 5);
+    const int kills = gm->TotalKills, enemiesLeft = gm->TotalEnemiesLeft;
+    CiviAi* civilian = GameObject::Find("Civilian1")->GetComponent<CiviAi>();
+    ASSERT_TRUE(civilian->IsDead);
+    ControllerManager::instance->SetHealth(40.0f, false);
+
+    ASSERT_TRUE(game.Click("ScreensCanvas/LoseScreen/BtnLoseRevive"));
+    EXPECT_EQ(gm->gameplayState, GameplayState::Revive);
+    gm->OnBtnLoseRevive_Process();  // the rewarded video was watched
+    game.Run(0.1);
+    EXPECT_EQ(gm->gameplayState, GameplayState::OnGoing);
+    EXPECT_EQ(gm->NumberOfBullets, 7);
+    EXPECT_EQ(ControllerManager::instance->CurrentHealth, ControllerManager::instance->MaxHealth);
+    EXPECT_FALSE(civilian->IsDead);
+    EXPECT_EQ(gm->TotalKills, kills);
+    EXPECT_EQ(gm->TotalEnemiesLeft, enemiesLeft);
+    EXPECT_FALSE(game.Active("ScreensCanvas/LoseScreen"));
+    EXPECT_TRUE(game.Active("PlayerHudCanves/PauseBtn"));
+}
+
+TEST(GameManagerFlow, LostMissionPaysOnNext) {
+    // 3 kills and 1 head shot pay 450 gold when the player leaves the lose screen.
+    GameHarness game(true, [] { PlayerPrefs::SetInt("_Level", 2); });
+    game.Run(6.0);
+    GameManager* gm = game.gm();
+    ASSERT_NE(gm, nullptr);
+    gm->AddKillToCounter(true, false, false);
+    gm->AddKillToCounter(false, false, false);
+    gm->AddKillToCounter(false, false, false);
+    gm->GameEnd_Lose(LoseType::PlayerDied);
+    game.Run(4.0);
+    EXPECT_TRUE(game.Active("ScreensCanvas/LoseScreen/YouDiedTextObj"));
+    ASSERT_TRUE(game.Click("ScreensCanvas/LoseScreen/BtnLoseNext"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), 10450);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BareMission, ClaimDoublesTheGoldAndTheLevelHasAlreadyAdvanced) {
+    auto* data = GameObject::Create("Data")->AddComponent<GameDataHandler>();
+    Text* total = GameObject::Create("Total")->AddComponent<Text>();
+    gm->AllGameplayUiRefrences.WinTotalText = total;
+    engine.Step();  // first-run defaults: 10000 gold, level 1
+    for (int i = 0; i < 5; ++i) gm->AddKillToCounter(i < 2, false, false);
+    gm->AddKillToCounter(false, false, true);
+    gm->GameEnd_Won();
+    EXPECT_EQ(total->text, "1000");
+    EXPECT_EQ(data->CurrentLevelNumber, 2);
+    gm->OnBtnWinClaim_Proceess();
+    EXPECT_EQ(total->text, "2000");
+    EXPECT_EQ(data->GetGoldValue(), 12000);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "progress/GameDataHandler.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
+#include "progress/GameDataHandler.h"
 
 using namespace ls;
 
@@ -27,7 +26,8 @@ TEST(GameDataHandlerTest, FirstRunWritesDefaults) {
     EXPECT_EQ(h->CurrentLevelNumber, 1);
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 1);
     EXPECT_EQ(h->CurrentBullets, 7);
-    for (auto& [list, count] : std::vector<std::pair<std::string, int>>{{"Characters", 5}, {"Hats", 3}, {"Guns", 6}}) {
+    for (auto& [list, count] :
+         std::vector<std::pair<std::string, int>>{{"Characters", 5}, {"Hats", 3}, {"Guns", 6}}) {
         EXPECT_EQ(h->GetItemDataOf(list, 0), 1) << list;
         for (int i = 1; i < count; ++i) {
             EXPECT_TRUE(PlayerPrefs::HasKey(list + std::to_string(i))) << list << i;

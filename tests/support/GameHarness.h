@@ -39,3 +39,21 @@ struct GameHarness {
         return g && g->activeInHierarchy();
     }
 };
+
+#include <sstream>
+
+#include "platform/runner/Scenario.h"
+#include "player/PlayerScenarioSteps.h"
+
+// Carries out scenario steps in-process, as the headless runner does.
+inline void RunSteps(GameHarness& game, const std::string& steps) {
+    ls::RegisterPlayerScenarioSteps();
+    std::istringstream in(steps);
+    const ls::Scenario s = ls::Scenario::Parse(in, "inline");
+    for (size_t i = 0; i < s.Steps().size(); ++i) {
+        bool quit = false;
+        ls::Scenario::Until until = s.Execute(game.engine, i, quit);
+        while (until && !until()) game.engine.Step();
+        if (quit) break;
+    }
+}

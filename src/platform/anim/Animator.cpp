@@ -18,7 +18,9 @@ void Animator::ResetTrigger(const std::string& name) {
     if (lastTrigger_ == name) lastTrigger_.clear();
 }
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -30,7 +32,9 @@ float Animator::GetFloat(const std::string& name) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Animator::Play(const std::string& state) { state_ = state; }
+void Animator::Play(const std::string& state) {
+    state_ = state;
+}
 
 int Animator::TriggerCount(const std::string& name) const {
     return static_cast<int>(std::count(triggers_.begin(), triggers_.end(), name));

@@ -22,7 +22,8 @@ bool g_headless = true;
 
 std::filesystem::path DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "longshot";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/longshot";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local/share/longshot";
     return std::filesystem::current_path() / "longshot-data";
 }
 }  // namespace
@@ -69,11 +70,19 @@ bool Application::OpenURL(const std::string& url) {
     return g_opener->Open(url);
 }
 
-void Application::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { g_opener = std::move(opener); }
-UrlOpener* Application::CurrentUrlOpener() { return g_opener.get(); }
+void Application::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    g_opener = std::move(opener);
+}
+UrlOpener* Application::CurrentUrlOpener() {
+    return g_opener.get();
+}
 
-int Application::targetFrameRate() { return Engine::Get().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Get().targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    return Engine::Get().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Get().targetFrameRate = fps;
+}
 
 NetworkReachability Application::internetReachability() {
     if (g_reach >= 0) return static_cast<NetworkReachability>(g_reach);
@@ -90,17 +99,29 @@ NetworkReachability Application::internetReachability() {
     return NetworkReachability::NotReachable;
 }
 
-void Application::OverrideReachability(int value) { g_reach = value; }
+void Application::OverrideReachability(int value) {
+    g_reach = value;
+}
 
 std::filesystem::path Application::persistentDataPath() {
     if (g_dataPath.empty()) g_dataPath = DefaultDataPath();
     return g_dataPath;
 }
-void Application::SetPersistentDataPath(const std::filesystem::path& p) { g_dataPath = p; }
-std::filesystem::path Application::contentPath() { return g_contentPath; }
-void Application::SetContentPath(const std::filesystem::path& p) { g_contentPath = p; }
-bool Application::isHeadless() { return g_headless; }
-void Application::SetHeadless(bool h) { g_headless = h; }
+void Application::SetPersistentDataPath(const std::filesystem::path& p) {
+    g_dataPath = p;
+}
+std::filesystem::path Application::contentPath() {
+    return g_contentPath;
+}
+void Application::SetContentPath(const std::filesystem::path& p) {
+    g_contentPath = p;
+}
+bool Application::isHeadless() {
+    return g_headless;
+}
+void Application::SetHeadless(bool h) {
+    g_headless = h;
+}
 
 int SystemInfo::systemMemorySize() {
     const long pages = sysconf(_SC_PHYS_PAGES);

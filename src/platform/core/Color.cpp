@@ -3,5 +3,7 @@
 #include <nlohmann/json.hpp>
 
 namespace ls {
-void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+void to_json(nlohmann::json& j, const Color& c) {
+    j = {c.r, c.g, c.b, c.a};
+}
 }  // namespace ls

@@ -9,7 +9,9 @@ namespace ls {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -21,18 +23,28 @@ void Component::SetEnabled(bool on) {
         Engine::Get().DeactivateComponent(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return owner_->tag == tag; }
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_->tag == tag;
+}
 
 uint64_t Component::StartCoroutine(Routine routine) {
     if (!owner_->activeInHierarchy() || destroyed_) return 0;  // an inactive object runs no routines
     return Engine::Get().StartRoutine(this, std::move(routine));
 }
-void Component::StopCoroutine(uint64_t id) { Engine::Get().StopRoutine(id); }
-void Component::StopAllCoroutines() { Engine::Get().StopRoutinesOf(this); }
+void Component::StopCoroutine(uint64_t id) {
+    Engine::Get().StopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    Engine::Get().StopRoutinesOf(this);
+}
 
-void Component::BindMethod(const std::string& name, std::function<void()> fn) { methods_[name] = std::move(fn); }
+void Component::BindMethod(const std::string& name, std::function<void()> fn) {
+    methods_[name] = std::move(fn);
+}
 
 void Component::Invoke(const std::string& name, float delaySeconds) {
     auto it = methods_.find(name);
@@ -45,9 +57,15 @@ void Component::Invoke(const std::string& name, float delaySeconds, std::functio
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
     Engine::Get().AddInvoke(this, name, delay, rate, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { Engine::Get().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { Engine::Get().CancelInvokes(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return Engine::Get().IsInvoking(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Get().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+    Engine::Get().CancelInvokes(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Get().IsInvoking(this, name);
+}
 
 bool Component::SendMessage(const std::string& name) {
     auto it = methods_.find(name);
@@ -56,6 +74,8 @@ bool Component::SendMessage(const std::string& name) {
     return true;
 }
 
-void Component::DumpState(nlohmann::json& out) const { out["enabled"] = enabled_; }
+void Component::DumpState(nlohmann::json& out) const {
+    out["enabled"] = enabled_;
+}
 
 }  // namespace ls

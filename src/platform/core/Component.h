@@ -16,9 +16,11 @@ class Collider;
 struct Collision;
 
 // Declares the type name a component reports in the scene dump.
-#define LS_COMPONENT(Name) \
-public:                    \
-    const char* TypeName() const override { return #Name; }
+#define LS_COMPONENT(Name)                  \
+public:                                     \
+    const char* TypeName() const override { \
+        return #Name;                       \
+    }
 
 // A behaviour attached to a scene object.
 //

@@ -65,7 +65,9 @@ void Walk(std::string_view s, Text onText, Tag onTag) {
     }
 }
 
-bool HasMarkup(std::string_view s) { return s.find("<color=") != std::string_view::npos; }
+bool HasMarkup(std::string_view s) {
+    return s.find("<color=") != std::string_view::npos;
+}
 
 void Emit(std::string_view line) {
     LogState& st = State();
@@ -84,7 +86,9 @@ void Emit(std::string_view line) {
 }
 }  // namespace
 
-void Debug::Log(std::string_view line) { Emit(line); }
+void Debug::Log(std::string_view line) {
+    Emit(line);
+}
 
 void Debug::LogWarning(std::string_view line) {
     Emit(HasMarkup(line) ? std::string(line) : "<color=yellow>" + std::string(line) + "</color>");
@@ -104,9 +108,13 @@ void Debug::SetLogFile(const std::filesystem::path& file) {
     st.file.open(file, std::ios::app);
 }
 
-void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Debug::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
-const std::vector<std::string>& Debug::History() { return State().history; }
+const std::vector<std::string>& Debug::History() {
+    return State().history;
+}
 void Debug::ClearHistory() {
     std::lock_guard<std::mutex> lock(State().mu);
     State().history.clear();
@@ -121,7 +129,8 @@ bool Debug::HistoryContains(std::string_view fragment) {
 std::string Debug::StripMarkup(std::string_view line) {
     std::string out;
     out.reserve(line.size());
-    Walk(line, [&](char c) { out.push_back(c); }, [](bool, std::string_view) {});
+    Walk(
+        line, [&](char c) { out.push_back(c); }, [](bool, std::string_view) {});
     return out;
 }
 

@@ -60,7 +60,9 @@ Engine& Engine::Get() {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::Step() { RunFrame(clock_->NextFrame(targetFrameRate)); }
+void Engine::Step() {
+    RunFrame(clock_->NextFrame(targetFrameRate));
+}
 
 void Engine::StepFor(double realSeconds) {
     const double end = unscaledTime_ + realSeconds - 1e-9;
@@ -165,7 +167,9 @@ void Engine::DeactivateComponent(Component* c) {
     }
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0) return;
@@ -175,7 +179,8 @@ void Engine::EndBuild() {
     awakeQueue_.clear();
 }
 
-GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot, Transform* parent) {
+GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
+                                Transform* parent) {
     if (!prefab.build) {
         Debug::LogError("Instantiate: template '" + prefab.name + "' has nothing to build");
         return nullptr;
@@ -394,7 +399,9 @@ int Engine::ActiveScene() const {
 
 // ---------------------------------------------------------------- settings
 
-void Engine::SetSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
+    settings_ = std::move(store);
+}
 
 SettingsStore& Engine::Settings() {
     if (!settings_) settings_ = SettingsStore::OpenInMemory();
@@ -513,10 +520,12 @@ bool Engine::IsRoutineRunning(uint64_t id) const {
 }
 
 size_t Engine::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.done; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.done; }));
 }
 
-void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float repeat, std::function<void()> fn) {
+void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
+                       std::function<void()> fn) {
     invokes_.push_back({Ref<Component>(owner), name, time_ + std::max(0.0f, delay), repeat, std::move(fn)});
 }
 
@@ -594,8 +603,14 @@ nlohmann::json Engine::Dump() const {
     return j;
 }
 
-void Destroy(GameObject* go, float delay) { Engine::Get().Destroy(go, delay); }
-void Destroy(Component* c, float delay) { Engine::Get().Destroy(c, delay); }
-void DontDestroyOnLoad(GameObject* go) { Engine::Get().DontDestroyOnLoad(go); }
+void Destroy(GameObject* go, float delay) {
+    Engine::Get().Destroy(go, delay);
+}
+void Destroy(Component* c, float delay) {
+    Engine::Get().Destroy(c, delay);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    Engine::Get().DontDestroyOnLoad(go);
+}
 
 }  // namespace ls

@@ -152,7 +152,8 @@ public:
     void StopRoutinesOf(const Component* owner);
     bool IsRoutineRunning(uint64_t id) const;
     size_t RoutineCount() const;
-    void AddInvoke(Component* owner, const std::string& name, float delay, float repeat, std::function<void()> fn);
+    void AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
+                   std::function<void()> fn);
     void CancelInvokes(const Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 

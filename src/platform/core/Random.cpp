@@ -40,14 +40,18 @@ Gen& G() {
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { G().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+    G().Seed(seed);
+}
 
 float Random::value() {
     // 24 random bits over 2^24 - 1, so both 0 and 1 can come out.
     return static_cast<float>(G().Next() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -62,7 +66,9 @@ glm::vec3 Random::onUnitSphere() {
     return {r * std::cos(t), r * std::sin(t), z};
 }
 
-glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+glm::vec3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 glm::vec2 Random::insideUnitCircle() {
     const float t = Range(0.0f, 6.2831853f);

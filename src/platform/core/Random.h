@@ -8,7 +8,7 @@ namespace ls {
 class Random {
 public:
     static void InitState(uint64_t seed);
-    static float value();                        // [0, 1]
+    static float value();  // [0, 1]
     static float Range(float minInclusive, float maxInclusive);
     static int Range(int minInclusive, int maxExclusive);  // returns min when max <= min
     static glm::vec3 insideUnitSphere();

@@ -13,9 +13,9 @@ class Component;
 struct RoutineWait {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until, Routine };
     Kind kind = Kind::NextFrame;
-    double until = 0.0;            // scaled or real time at which the wait ends
-    std::function<bool()> pred;    // Until: resume when true
-    uint64_t child = 0;            // Routine: resume when this routine id has finished
+    double until = 0.0;          // scaled or real time at which the wait ends
+    std::function<bool()> pred;  // Until: resume when true
+    uint64_t child = 0;          // Routine: resume when this routine id has finished
 };
 
 // A routine over several frames: a C++20 coroutine started with Component::StartCoroutine.
@@ -26,7 +26,9 @@ public:
         RoutineWait wait;
         Component* owner = nullptr;
         uint64_t id = 0;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -101,8 +103,9 @@ inline auto WaitWhile(std::function<bool()> pred) {
 }
 // co_await NextFrame(): resume on the next frame.
 inline auto NextFrame() {
-    return detail::WaitAwaiter<std::function<void(RoutineWait&)>>{
-        [](RoutineWait& w) { w = RoutineWait{RoutineWait::Kind::NextFrame, 0, {}, 0}; }};
+    return detail::WaitAwaiter<std::function<void(RoutineWait&)>>{[](RoutineWait& w) {
+        w = RoutineWait{RoutineWait::Kind::NextFrame, 0, {}, 0};
+    }};
 }
 
 }  // namespace ls

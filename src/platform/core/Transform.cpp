@@ -23,7 +23,9 @@ glm::quat Euler(const glm::vec3& d) {
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
-glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 
 glm::vec3 ToEuler(const glm::quat& qIn) {
     // Inverse of Y * X * Z.
@@ -52,7 +54,8 @@ glm::quat LookRotation(const glm::vec3& fwdIn, const glm::vec3& upIn) {
     if (glm::length(fwdIn) < 1e-6f) return identity;
     const glm::vec3 f = glm::normalize(fwdIn);
     glm::vec3 r = glm::cross(upIn, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: local x, y, z in world
@@ -96,14 +99,18 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     }
     return glm::normalize(dir) * len;
 }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxDelta) {
     const glm::vec3 d = to - from;
     const float len = glm::length(d);
     if (len <= maxDelta || len < 1e-9f) return to;
     return from + d / len * maxDelta;
 }
-float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+float Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
 float Angle(const glm::vec3& a, const glm::vec3& b) {
     const float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-9f || lb < 1e-9f) return 0.0f;
@@ -188,7 +195,9 @@ void Transform::SetRotation(const glm::quat& q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *

@@ -8,8 +8,12 @@ DebugDraw& DebugDraw::Get() {
     return *e.AddModule(std::make_unique<DebugDraw>());
 }
 
-bool DebugDraw::Enabled() { return Get().enabled_; }
-void DebugDraw::SetEnabled(bool on) { Get().enabled_ = on; }
+bool DebugDraw::Enabled() {
+    return Get().enabled_;
+}
+void DebugDraw::SetEnabled(bool on) {
+    Get().enabled_ = on;
+}
 
 void DebugDraw::Line(const glm::vec3& from, const glm::vec3& to, const Color& c) {
     DebugDraw& d = Get();
@@ -28,7 +32,11 @@ void DebugDraw::WireCube(const glm::vec3& centre, const glm::vec3& size, const C
     if (d.enabled_) d.recording_.push_back({Kind::WireCube, centre, size, c});
 }
 
-void DebugDraw::OnFrameStart() { recording_.clear(); }
-void DebugDraw::OnLateFrame() { shown_ = recording_; }
+void DebugDraw::OnFrameStart() {
+    recording_.clear();
+}
+void DebugDraw::OnLateFrame() {
+    shown_ = recording_;
+}
 
 }  // namespace ls

@@ -33,7 +33,9 @@ void TouchInput::RemoveEdgeListener(int id) {
     std::erase_if(edgeListeners_, [id](auto& p) { return p.first == id; });
 }
 
-void TouchInput::FeedAxis(const std::string& name, float delta) { pendingAxes_[name] += delta; }
+void TouchInput::FeedAxis(const std::string& name, float delta) {
+    pendingAxes_[name] += delta;
+}
 
 void TouchInput::FeedButton(const std::string& name, bool held) {
     ButtonState& b = buttons_[name];
@@ -41,7 +43,9 @@ void TouchInput::FeedButton(const std::string& name, bool held) {
     b.fed = held;
 }
 
-void TouchInput::FeedEdge(Edge edge) { pendingEdge_ = edge; }
+void TouchInput::FeedEdge(Edge edge) {
+    pendingEdge_ = edge;
+}
 
 void TouchInput::OnFrameStart() {
     axes_.swap(pendingAxes_);

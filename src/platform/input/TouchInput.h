@@ -37,7 +37,7 @@ public:
 
 private:
     struct ButtonState {
-        bool fed = false;       // latest fed state
+        bool fed = false;             // latest fed state
         bool pressedFed = false;      // went down since the last frame, even if already up again
         bool releasePending = false;  // a tap seen as held this frame, to be released on the next
         bool held = false, down = false, up = false;

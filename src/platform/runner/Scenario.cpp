@@ -31,7 +31,8 @@ Scenario::Until WaitScaled(Scenario::Context& c, double seconds) {
     return [e, target, realStart, where] {
         if (e->time() >= target - 1e-9) return true;
         if (e->unscaledTime() - realStart > 3600.0)
-            throw ScenarioError(where + ": wait: time is stopped (time scale " + std::to_string(e->timeScale) + ")");
+            throw ScenarioError(where + ": wait: time is stopped (time scale " +
+                                std::to_string(e->timeScale) + ")");
         return false;
     };
 }
@@ -141,7 +142,8 @@ int Scenario::Context::Integer(size_t i) const {
     const std::string& s = step.args.at(i);
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) Fail(step.verb + ": '" + s + "' is not a whole number");
+    if (ec != std::errc() || p != s.data() + s.size())
+        Fail(step.verb + ": '" + s + "' is not a whole number");
     return v;
 }
 
@@ -149,7 +151,9 @@ void Scenario::RegisterStep(const std::string& verb, int minArgs, int maxArgs, H
     Registry()[verb] = {minArgs, maxArgs, std::move(handler)};
 }
 
-bool Scenario::IsKnown(const std::string& verb) { return Registry().count(verb) > 0; }
+bool Scenario::IsKnown(const std::string& verb) {
+    return Registry().count(verb) > 0;
+}
 
 Scenario Scenario::Parse(std::istream& in, const std::string& source) {
     Scenario s;
@@ -172,8 +176,9 @@ Scenario Scenario::Parse(std::istream& in, const std::string& source) {
         if (argc < it->second.minArgs || argc > it->second.maxArgs)
             throw ScenarioError(source + ":" + std::to_string(n) + ": '" + step.verb + "' takes " +
                                 std::to_string(it->second.minArgs) +
-                                (it->second.maxArgs != it->second.minArgs ? " to " + std::to_string(it->second.maxArgs)
-                                                                          : std::string()) +
+                                (it->second.maxArgs != it->second.minArgs
+                                     ? " to " + std::to_string(it->second.maxArgs)
+                                     : std::string()) +
                                 " argument(s), got " + std::to_string(argc));
         s.steps_.push_back(std::move(step));
     }

@@ -5,7 +5,8 @@
 namespace ls {
 
 float Canvas::ScaleFactor() const {
-    return static_cast<float>(Screen::height()) / (referenceResolution.y > 0 ? referenceResolution.y : 720.0f);
+    return static_cast<float>(Screen::height()) /
+           (referenceResolution.y > 0 ? referenceResolution.y : 720.0f);
 }
 
 Rect Canvas::ScreenRect() const {

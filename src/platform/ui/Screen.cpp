@@ -11,9 +11,15 @@ Rect g_safe;
 
 int Screen::sleepTimeout = -2;  // the system setting
 
-int Screen::width() { return g_w; }
-int Screen::height() { return g_h; }
-float Screen::dpi() { return g_dpi; }
+int Screen::width() {
+    return g_w;
+}
+int Screen::height() {
+    return g_h;
+}
+float Screen::dpi() {
+    return g_dpi;
+}
 Rect Screen::safeArea() {
     return g_safeSet ? g_safe : Rect{0, 0, static_cast<float>(g_w), static_cast<float>(g_h)};
 }

@@ -15,7 +15,9 @@ void Slider::SetValue(float v) {
     for (auto& fn : copy) fn(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = std::clamp(v, minValue, maxValue);
+}
 
 float Slider::normalizedValue() const {
     return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f;

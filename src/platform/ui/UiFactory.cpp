@@ -34,8 +34,8 @@ GameObject* Node(GameObject* parent, const std::string& name, Anchor a, glm::vec
     return g;
 }
 
-Image* Panel(GameObject* parent, const std::string& name, const Color& c, Anchor a, glm::vec2 pos, glm::vec2 size,
-             const std::string& sprite) {
+Image* Panel(GameObject* parent, const std::string& name, const Color& c, Anchor a, glm::vec2 pos,
+             glm::vec2 size, const std::string& sprite) {
     GameObject* g = Node(parent, name, a, pos, size);
     auto* img = g->AddComponent<Image>();
     img->color = c;
@@ -54,8 +54,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
     return t;
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Anchor a, glm::vec2 pos,
-                   glm::vec2 size, const Color& c) {
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Anchor a,
+                   glm::vec2 pos, glm::vec2 size, const Color& c) {
     Image* bg = Panel(parent, name, c, a, pos, size);
     bg->cornerRadius = 12.0f;
     auto* b = bg->gameObject()->AddComponent<Button>();

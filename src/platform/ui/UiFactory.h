@@ -31,15 +31,15 @@ struct Anchor {
 
 GameObject* Canvas(const std::string& name, int sortingOrder, Transform* parent = nullptr);
 // An empty element; with Anchor::Fill() and a zero size it covers its parent.
-GameObject* Node(GameObject* parent, const std::string& name, Anchor a = Anchor::Fill(), glm::vec2 pos = {0, 0},
-                 glm::vec2 size = {0, 0});
+GameObject* Node(GameObject* parent, const std::string& name, Anchor a = Anchor::Fill(),
+                 glm::vec2 pos = {0, 0}, glm::vec2 size = {0, 0});
 Image* Panel(GameObject* parent, const std::string& name, const Color& c, Anchor a = Anchor::Fill(),
              glm::vec2 pos = {0, 0}, glm::vec2 size = {0, 0}, const std::string& sprite = "");
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, float fontSize, Anchor a,
             glm::vec2 pos, glm::vec2 size, const Color& c = Color::white());
 // A panel with a centred label as its child "Text".
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Anchor a, glm::vec2 pos,
-                   glm::vec2 size, const Color& c = Color(0.95f, 0.6f, 0.1f, 1.0f));
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Anchor a,
+                   glm::vec2 pos, glm::vec2 size, const Color& c = Color(0.95f, 0.6f, 0.1f, 1.0f));
 
 }  // namespace Ui
 }  // namespace ls

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
-#include <nlohmann/json.hpp>
-#include <algorithm>
 
 using namespace ls;
 
@@ -48,8 +48,9 @@ TEST_F(EngineTest, LifecycleRunsInDocumentedOrder) {
     Destroy(go);
     engine.Step();
     // The second frame: the object was destroyed before it, so no Update.
-    const std::vector<std::string> want{"a:Awake",  "a:OnEnable", "a:Start",    "a:Update",  "a:LateUpdate",
-                                        "a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"};
+    const std::vector<std::string> want{"a:Awake",    "a:OnEnable",   "a:Start",
+                                        "a:Update",   "a:LateUpdate", "a:OnDisable",
+                                        "a:OnEnable", "a:OnDisable",  "a:OnDestroy"};
     EXPECT_EQ(g_log, want);
 }
 
@@ -120,9 +121,15 @@ public:
     int frames = 0;
     Routine Run() {
         switch (mode) {
-            case Scaled: co_await WaitForSeconds(seconds); break;
-            case Real: co_await WaitForSecondsRealtime(seconds); break;
-            case Until: co_await WaitUntil([this] { return flag; }); break;
+            case Scaled:
+                co_await WaitForSeconds(seconds);
+                break;
+            case Real:
+                co_await WaitForSecondsRealtime(seconds);
+                break;
+            case Until:
+                co_await WaitUntil([this] { return flag; });
+                break;
             case Frame:
                 co_await NextFrame();
                 ++frames;
