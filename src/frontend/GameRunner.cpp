@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/GameSetup.h"
+#include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
@@ -17,21 +18,14 @@
 #include "platform/runner/Scenario.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/video/VideoSystem.h"
-#include "player/PlayerScenarioSteps.h"
-
-#if __has_include("mission/content/GameContent.h")
-#include "mission/content/GameContent.h"
-#define LS_HAS_CONTENT 1
-#endif
-#if __has_include("platform/window/WindowBackends.h")
 #include "platform/window/WindowBackends.h"
-#define LS_HAS_WINDOW 1
-#endif
+#include "player/PlayerScenarioSteps.h"
 
 namespace ls {
 
 const char* RunUsage() {
-    return "usage: longshot [--headless] [--data-dir DIR] [--seed N] [--frames N] [--seconds S]\n"
+    return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--frames N] [--seconds "
+           "S]\n"
            "                [--scenario FILE] [--play] [--dump FILE] [--markers]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
@@ -77,6 +71,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             auto v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--content") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
         } else if (a == "--scenario") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -137,6 +135,7 @@ int RunGame(const RunOptions& o) {
     std::filesystem::create_directories(data, ec);
     Application::SetPersistentDataPath(data);
     Application::SetHeadless(o.headless);
+    if (!o.contentDir.empty()) Application::SetContentPath(o.contentDir);
     Debug::SetLogFile(data / "log.txt");
     Random::InitState(o.seed);
 
@@ -160,7 +159,6 @@ int RunGame(const RunOptions& o) {
             engine.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
             engine.AddModule(std::make_unique<NullVideoSystem>());
         } else {
-#ifdef LS_HAS_WINDOW
             engine.SetClock(std::make_unique<RealClock>());
             WindowOptions w;
             w.width = o.width;
@@ -175,23 +173,15 @@ int RunGame(const RunOptions& o) {
                 std::cerr << "longshot: cannot open the window: " << e.what() << " (try --headless)\n";
                 return kRunFailed;
             }
-#else
-            std::cerr << "longshot: this build has no window; use --headless\n";
-            return kRunFailed;
-#endif
         }
 
         try {
             InstallGame(engine, GameOptions{o.play});
-        }
-#ifdef LS_HAS_CONTENT
-        catch (const ContentError& e) {
+        } catch (const ContentError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             Debug::SetLogFile({});
             return kRunContentError;
-        }
-#endif
-        catch (const std::exception& e) {
+        } catch (const std::exception& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             return kRunFailed;
         }

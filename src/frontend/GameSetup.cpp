@@ -5,17 +5,13 @@
 #include "frontend/MenuManager.h"
 #include "mission/ControllerScene.h"
 #include "mission/MissionTypes.h"
+#include "mission/content/GameContent.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "progress/GameDataHandler.h"
-
-#if __has_include("mission/content/GameContent.h")
-#include "mission/content/GameContent.h"
-#define LS_HAS_CONTENT 1
-#endif
 
 namespace ls {
 
@@ -27,16 +23,10 @@ void BuildSplash() {
     DontDestroyOnLoad(kept);
     auto* data = kept->AddComponent<GameDataHandler>();
     for (const char* list : {"Characters", "Hats", "Guns"}) {
-#ifdef LS_HAS_CONTENT
         const int count = ShopListSize(list);
-#else
-        const int count = 4;
-#endif
         data->ShopDatas.shopItemsData.push_back({list, count, 0});
     }
-#ifdef LS_HAS_CONTENT
     AddMissionDataHandler(kept);
-#endif
 
     GameObject* overlay = Ui::Canvas("LoadingCanvas", 100);
     DontDestroyOnLoad(overlay);
@@ -74,9 +64,7 @@ void BuildMainMenu() {
 }  // namespace
 
 void InstallGame(Engine& engine, const GameOptions& options) {
-#ifdef LS_HAS_CONTENT
     InstallContent(engine);
-#endif
     GameStater::DirectGameplay = options.directPlay;
     engine.RegisterScene(static_cast<int>(SceneNames::Splash), "Splash", BuildSplash);
     engine.RegisterScene(static_cast<int>(SceneNames::MainMenu), "MainMenu", BuildMainMenu);

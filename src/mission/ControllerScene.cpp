@@ -3,20 +3,13 @@
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/props/FlyingBoxSetup.h"
 #include "mission/GameManager.h"
+#include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-
-#if __has_include("player/PlayerRig.h")
 #include "player/PlayerRig.h"
-#define LS_HAS_PLAYER_RIG 1
-#endif
-#if __has_include("mission/content/GameContent.h")
-#include "mission/content/GameContent.h"
-#define LS_HAS_CONTENT 1
-#endif
 
 namespace ls {
 
@@ -226,14 +219,10 @@ void BuildControllerScene() {
     tut2->gameObject()->SetActive(false);
     u.TutorialSet2 = tut2->gameObject();
 
-#ifdef LS_HAS_PLAYER_RIG
     PlayerRigParts rig = BuildPlayerRig(controls, hud);
     gm->PlayerGfxAnimator = rig.playerAnimator;
     gm->characterPresetSelectionScript = rig.preset;
-#endif
-#ifdef LS_HAS_CONTENT
     BuildSpawners();
-#endif
     BuildFlyingBox(gm);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,20 @@ TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
         EXPECT_EQ(r.status, 3) << c.scenario;
         EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
     }
+}
+
+TEST(HeadlessRunner, BrokenContentStopsWithOneLineNamingTheField) {
+    TempDir dir;
+    std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    const std::string missions = dir / "content/missions.json";
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(missions));
+    j["missions"][1]["layout"] = 99;
+    std::ofstream(missions) << j.dump(1);
+    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "5", "--data-dir",
+                                        dir.path.string(), "--content", dir / "content"});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("missions.json: missions[1].layout"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST(HeadlessRunner, BadCommandLineIsAUsageError) {
