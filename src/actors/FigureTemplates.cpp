@@ -10,7 +10,7 @@
 #include "actors/props/BlastEffect.h"
 #include "actors/props/ExplosiveScript.h"
 #include "actors/props/FlyingBoxScript.h"
-#include "actors/props/OneShotSound.h"
+#include "actors/OneShotSound.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/synth/ClipLibrary.h"

@@ -4,7 +4,7 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/enemies/EnemyHitBox.h"
-#include "actors/props/OneShotSound.h"
+#include "actors/OneShotSound.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"

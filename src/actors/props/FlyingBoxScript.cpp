@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/props/OneShotSound.h"
+#include "actors/OneShotSound.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"

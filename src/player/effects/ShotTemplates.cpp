@@ -5,6 +5,7 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
+#include "actors/OneShotSound.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/synth/ClipLibrary.h"
 #include "platform/core/Engine.h"
@@ -44,28 +45,11 @@ const Prefab& ShellPrefab() {
 }
 
 const Prefab& OneShotSoundPrefab() {
-    static const Prefab p{"OneShotSound", [] {
-                              GameObject* root = GameObject::Create("OneShotSound");
-                              root->SetActive(false);
-                              auto* src = root->AddComponent<AudioSource>();
-                              src->playOnAwake = true;
-                              src->outputAudioMixerGroup = "Sfx";
-                              auto* timer = root->AddComponent<AutoDisablerOrDestroyer>();
-                              timer->IsToDestroy = true;
-                              return root;
-                          }};
-    return p;
+    return OneShotSound::Template();
 }
 
 GameObject* PlayOneShotSound(const Prefab& soundTemplate, const AudioClipPtr& clip, const glm::vec3& at) {
-    if (!soundTemplate || !clip) return nullptr;
-    GameObject* go = Engine::Get().Instantiate(soundTemplate, at, Quat::identity);
-    if (!go) return nullptr;
-    go->SetActive(false);  // the delay must be in place before the timer starts
-    if (auto* src = go->GetComponent<AudioSource>()) src->clip = clip;
-    if (auto* timer = go->GetComponent<AutoDisablerOrDestroyer>()) timer->DelayToCheck = clip->length + 0.25f;
-    go->SetActive(true);
-    return go;
+    return OneShotSound::Play(soundTemplate, clip, at);
 }
 
 AudioClipPtr WeaponClip(std::string_view name) {

@@ -1,4 +1,4 @@
-#include "actors/props/OneShotSound.h"
+#include "actors/OneShotSound.h"
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 
 namespace ls {
@@ -36,6 +37,11 @@ GameObject* OneShotSound::Play(const Prefab& soundTemplate, std::string_view cli
         Debug::LogWarning("No sound clip named " + std::string(clipName));
         return nullptr;
     }
+    return Play(soundTemplate, clip, at);
+}
+
+GameObject* OneShotSound::Play(const Prefab& soundTemplate, const AudioClipPtr& clip, const glm::vec3& at) {
+    if (!soundTemplate || !clip) return nullptr;
     GameObject* go = Engine::Get().Instantiate(soundTemplate, at, Quat::identity);
     if (!go) return nullptr;
     auto* source = go->GetComponent<AudioSource>();
@@ -50,6 +56,13 @@ GameObject* OneShotSound::Play(const Prefab& soundTemplate, std::string_view cli
         remover->DelayToCheck = clip->length + 0.25f;
     go->SetActive(true);
     return go;
+}
+
+GameObject* OneShotSound::PlayRandom(const Prefab& soundTemplate, const std::vector<AudioClipPtr>& clips,
+                                     const glm::vec3& at) {
+    if (clips.empty()) return nullptr;
+    return Play(soundTemplate, clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))],
+                at);
 }
 
 }  // namespace ls
