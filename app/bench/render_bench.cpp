@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -208,10 +210,15 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 
 // Whole frames (game logic included) with where the time went, and the clear-only frame on the same
 // window right after, for the ratio.
-void MeasureFrames(benchmark::State& state, Rig& rig) {
+void MeasureFrames(benchmark::State& state, Rig& rig, const std::function<void(int)>& beforeFrame = {}) {
     std::vector<double> ms, scene, ui, present, collect, build, submit;
+    int frame = 0;
+    int relit = 0, reused = 0;
     for (auto _ : state) {
+        if (beforeFrame) beforeFrame(frame++);
         auto t = TimeFrames(1, [&] { rig.engine->Step(); });
+        relit += rig.video->SceneStats().relit;
+        reused += rig.video->SceneStats().reused;
         ms.push_back(t[0]);
         const auto& f = rig.video->LastFrameTimes();
         scene.push_back(f.scene);
@@ -237,6 +244,8 @@ void MeasureFrames(benchmark::State& state, Rig& rig) {
     state.counters["ratio"] = dense / std::max(clear, 1e-6);
     state.counters["drawn"] = rig.video->SceneStats().instances;
     state.counters["culled"] = rig.video->SceneStats().culled;
+    // Of the instances drawn, the share drawn from what was kept, untouched.
+    state.counters["reused"] = static_cast<double>(reused) / std::max(reused + relit, 1);
 }
 
 void BM_DenseSceneFrame(benchmark::State& state) {
@@ -252,6 +261,13 @@ void BM_TownPostFrame(benchmark::State& state) {
 void BM_RiverPostFrame(benchmark::State& state) {
     auto rig = MakeMapRig(SceneNames::MapRiver, "river");
     MeasureFrames(state, *rig);
+}
+
+// The same while the player keeps turning the rifle from side to side: the camera moves every frame.
+void BM_RiverAimingFrame(benchmark::State& state) {
+    auto rig = MakeMapRig(SceneNames::MapRiver, "river_aiming");
+    MeasureFrames(state, *rig,
+                  [](int frame) { TouchInput::Get().FeedAxis("Mouse X", frame / 60 % 2 ? 2.0f : -2.0f); });
 }
 
 const bool kRegistered = [] {
@@ -273,6 +289,10 @@ const bool kRegistered = [] {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RiverPostFrame", BM_RiverPostFrame)
+        ->Iterations(600)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RiverAimingFrame", BM_RiverAimingFrame)
         ->Iterations(600)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -174,6 +177,50 @@ TEST_F(UiPainterTest, LongTextWrapsAtSpacesAndShadowDoublesIt) {
     s.shadow = true;
     painter.TextBlock("abc", {0, 0, 100, 40}, s);
     EXPECT_EQ(painter.Vertices().size(), plain * 2);
+}
+
+TEST_F(UiPainterTest, TextsPaintedAgainComeOutAsTheyWereAndChangesShow) {
+    // A text painted afresh, for comparison: a painter with nothing kept.
+    auto fresh = [&](const std::string& text, const Rect& r, const UiPainter::TextStyle& s) {
+        UiPainter p{sprites, fonts};
+        p.Clear();
+        p.TextBlock(text, r, s);
+        return p.Vertices();
+    };
+    auto same = [](const std::vector<UiPainter::Vertex>& a, const std::vector<UiPainter::Vertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].pos != b[i].pos || a[i].uv != b[i].uv || a[i].rgba != b[i].rgba) return false;
+        return true;
+    };
+    UiPainter::TextStyle s;
+    s.pixelSize = 24;
+    s.shadow = true;
+    const Rect r{10, 10, 300, 40};
+    painter.Clear();
+    painter.TextBlock("x 7 <b>bold</b>", r, s);
+    EXPECT_EQ(painter.KeptTexts(), 1u);
+    for (int frame = 0; frame < 3; ++frame) {
+        painter.Clear();
+        painter.TextBlock("x 7 <b>bold</b>", r, s);
+        EXPECT_TRUE(same(painter.Vertices(), fresh("x 7 <b>bold</b>", r, s))) << frame;
+        // The shadow and the text, each in the regular and the bold face.
+        EXPECT_EQ(painter.Batches().size(), 4u);
+    }
+    EXPECT_EQ(painter.KeptTexts(), 1u);
+    // A new text, a new place, a new colour: each painted as it now is.
+    UiPainter::TextStyle red = s;
+    red.color = {1, 0, 0, 1};
+    const std::vector<std::tuple<std::string, Rect, UiPainter::TextStyle>> changes{
+        {"x 6 <b>bold</b>", r, s}, {"x 7 <b>bold</b>", {40, 10, 300, 40}, s}, {"x 7 <b>bold</b>", r, red}};
+    for (const auto& [text, rect, style] : changes) {
+        painter.Clear();
+        painter.TextBlock(text, rect, style);
+        EXPECT_TRUE(same(painter.Vertices(), fresh(text, rect, style))) << text;
+    }
+    // Texts not painted for a while are let go.
+    for (int frame = 0; frame < 300; ++frame) painter.Clear();
+    EXPECT_EQ(painter.KeptTexts(), 0u);
 }
 
 TEST_F(UiPainterTest, ScrollViewClipsAndMovesItsContent) {

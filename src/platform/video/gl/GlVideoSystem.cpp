@@ -78,7 +78,8 @@ void GlVideoSystem::DrawOverlays(int width, int height, float realDelta) {
         s.shadowOffset = {1.5f * scale, -1.5f * scale};
         const float w = std::min(static_cast<float>(width) - 40 * scale, 980 * scale);
         const glm::vec2 size = painter_.MeasureText(hint_, s, w);
-        const Rect box{(static_cast<float>(width) - w) * 0.5f - 12 * scale, 150 * scale, w + 24 * scale,
+        // Above the game's own tutorial line, which sits 150 units up from the bottom.
+        const Rect box{(static_cast<float>(width) - w) * 0.5f - 12 * scale, 200 * scale, w + 24 * scale,
                        size.y + 16 * scale};
         painter_.FlatRect(box, {0, 0, 0, 0.5f * a}, 10 * scale);
         painter_.TextBlock(hint_, {box.x + 12 * scale, box.y, w, box.height}, s);

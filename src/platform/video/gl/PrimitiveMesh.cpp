@@ -1,5 +1,6 @@
 #include "platform/video/gl/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,20 +55,24 @@ void Revolve(PrimitiveMesh& m, const std::vector<ProfilePoint>& profile, int seg
         }
 }
 
-void Cap(PrimitiveMesh& m, float y, float r, bool up, int segments) {
-    const auto centre = static_cast<uint16_t>(m.vertices.size());
+// A flat disc; `centred` fans it out from a middle vertex, otherwise from its first rim vertex, which
+// takes two triangles fewer and looks the same on a flat face.
+void Cap(PrimitiveMesh& m, float y, float r, bool up, int segments, bool centred) {
+    const auto first = static_cast<uint16_t>(m.vertices.size());
     const glm::vec3 n{0, up ? 1.0f : -1.0f, 0};
-    m.vertices.push_back({{0, y, 0}, n});
+    if (centred) m.vertices.push_back({{0, y, 0}, n});
+    const auto rim = static_cast<uint16_t>(m.vertices.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
         m.vertices.push_back({{r * std::cos(a), y, r * std::sin(a)}, n});
     }
-    for (int s = 0; s < segments; ++s) {
-        const auto a = static_cast<uint16_t>(centre + 1 + s), b = static_cast<uint16_t>(a + 1);
+    const uint16_t hub = centred ? first : rim;
+    for (int s = centred ? 0 : 1; s < segments - (centred ? 0 : 1); ++s) {
+        const auto a = static_cast<uint16_t>(rim + s), b = static_cast<uint16_t>(a + 1);
         if (up)
-            for (uint16_t i : {centre, b, a}) m.indices.push_back(i);
+            for (uint16_t i : {hub, b, a}) m.indices.push_back(i);
         else
-            for (uint16_t i : {centre, a, b}) m.indices.push_back(i);
+            for (uint16_t i : {hub, a, b}) m.indices.push_back(i);
     }
 }
 
@@ -81,28 +86,34 @@ std::vector<ProfilePoint> Arc(float cy, float r, float fromDeg, float toDeg, int
     return out;
 }
 
-// Round shapes are kept light: the software renderer pays for every triangle it sets up.
-PrimitiveMesh Sphere(bool coarse) {
+// Round shapes are kept light: the software renderer pays for every triangle it sets up. The lighter
+// versions keep the steps along the profile as wide as those round the axis, so the outline is as even
+// seen from the side as from the end.
+PrimitiveMesh Sphere(int segments) {
     PrimitiveMesh m;
-    Revolve(m, Arc(0, 0.5f, 90, -90, coarse ? 4 : 8), coarse ? 8 : 12);
+    if (segments <= 0)
+        Revolve(m, Arc(0, 0.5f, 90, -90, 8), 12);
+    else
+        Revolve(m, Arc(0, 0.5f, 90, -90, std::max(2, segments / 2)), segments);
     return m;
 }
 
-PrimitiveMesh Capsule(bool coarse) {
+PrimitiveMesh Capsule(int segments) {
     PrimitiveMesh m;
-    auto top = Arc(0.5f, 0.5f, 90, 0, coarse ? 2 : 4);
-    auto bottom = Arc(-0.5f, 0.5f, 0, -90, coarse ? 2 : 4);
+    const int arc = segments <= 0 ? 4 : std::max(1, (segments + 2) / 4);
+    auto top = Arc(0.5f, 0.5f, 90, 0, arc);
+    auto bottom = Arc(-0.5f, 0.5f, 0, -90, arc);
     top.insert(top.end(), bottom.begin(), bottom.end());
-    Revolve(m, top, coarse ? 8 : 12);
+    Revolve(m, top, segments <= 0 ? 12 : segments);
     return m;
 }
 
-PrimitiveMesh Cylinder(bool coarse) {
+PrimitiveMesh Cylinder(int segments) {
     PrimitiveMesh m;
-    const int n = coarse ? 8 : 16;
+    const int n = segments <= 0 ? 16 : segments;
     Revolve(m, {{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, n);
-    Cap(m, 1, 0.5f, true, n);
-    Cap(m, -1, 0.5f, false, n);
+    Cap(m, 1, 0.5f, true, n, segments <= 0);
+    Cap(m, -1, 0.5f, false, n, segments <= 0);
     return m;
 }
 
@@ -133,20 +144,27 @@ PrimitiveMesh QuadMesh() {
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Make(PrimitiveType type, bool coarse) {
+const std::vector<int>& PrimitiveMesh::Levels(PrimitiveType type) {
+    static const std::vector<int> kRound{4, 6, 8, 10, 12}, kNone;
+    const bool round =
+        type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+    return round ? kRound : kNone;
+}
+
+PrimitiveMesh PrimitiveMesh::Make(PrimitiveType type, int segments) {
     PrimitiveMesh m;
     switch (type) {
         case PrimitiveType::Box:
             m = Box();
             break;
         case PrimitiveType::Sphere:
-            m = Sphere(coarse);
+            m = Sphere(segments);
             break;
         case PrimitiveType::Cylinder:
-            m = Cylinder(coarse);
+            m = Cylinder(segments);
             break;
         case PrimitiveType::Capsule:
-            m = Capsule(coarse);
+            m = Capsule(segments);
             break;
         case PrimitiveType::Plane:
             m = Plane();

@@ -19,8 +19,11 @@ struct PrimitiveMesh {
     float boundingRadius = 0;  // of a sphere round the origin holding every vertex
     bool closed = true;        // back faces are never seen
 
-    // `coarse` gives a lighter version of the round shapes, for when they are small on screen.
-    static PrimitiveMesh Make(PrimitiveType type, bool coarse = false);
+    // `segments` round the axis (one of Levels) gives a lighter version of a round shape, for when it is
+    // small on screen; 0 gives the full detail. Ignored for the flat shapes.
+    static PrimitiveMesh Make(PrimitiveType type, int segments = 0);
+    // The segment counts of the lighter versions of a round shape, lightest first. Empty for the others.
+    static const std::vector<int>& Levels(PrimitiveType type);
 };
 
 }  // namespace ls

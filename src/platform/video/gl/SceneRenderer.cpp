@@ -4,8 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <typeinfo>
@@ -63,14 +62,34 @@ void ColourAttribs(GLsizei stride, size_t colourOffset) {
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(colourOffset));
 }
 
+// Triangles per draw under a software rasteriser: after each, its threads start on it while the main
+// thread sets up the next.
+constexpr size_t kTrianglesPerPiece = 1200;
+constexpr size_t kMaxPieces = 10;
+// What is kept for a renderer not seen for this many frames is let go.
+constexpr int64_t kForgetAfterFrames = 300;
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
     program_ = std::make_unique<GlProgram>(kVs, kFs);
     uViewProj_ = program_->Uniform("uViewProj");
-    for (int i = 0; i < kMeshCount; ++i)
-        meshes_[i] = i < 6 ? PrimitiveMesh::Make(static_cast<PrimitiveType>(i))
-                           : PrimitiveMesh::Make(static_cast<PrimitiveType>(i - 6 + 1), true);
+    // A GPU gains nothing from a frame cut into flushed pieces, and a tiling one would store and load its
+    // tiles at every flush.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    piecewise_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    for (int t = 0; t < 6; ++t) {
+        fullMesh_[t] = t;
+        meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t)));
+    }
+    for (int t = 0; t < 6; ++t) {
+        const std::vector<int>& segments = PrimitiveMesh::Levels(static_cast<PrimitiveType>(t));
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const float stray = 1.0f - std::cos(3.14159265f / static_cast<float>(segments[i]));
+            levels_[t].push_back({kOutlineTolerancePx / stray, static_cast<int>(meshes_.size())});
+            meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t), segments[i]));
+        }
+    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -94,73 +113,110 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &lineVbo_);
 }
 
-void SceneRenderer::Expand(int mesh, const Instance& inst, Batch& out, bool cull, Scratch& sc) const {
-    const PrimitiveMesh& pm = meshes_[mesh];
-    const glm::mat4& m = inst.model;
+void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const {
+    const PrimitiveMesh& pm = meshes_[static_cast<size_t>(inst.mesh)];
     const size_t nv = pm.vertices.size();
-    sc.world.resize(nv);
-    for (size_t i = 0; i < nv; ++i) sc.world[i] = glm::vec3(m * glm::vec4(pm.vertices[i].position, 1.0f));
-    sc.remap.assign(nv, -1);
-    const size_t firstIndex = out.indices.size();
+    const glm::mat4& m = inst.model;
+    const bool relight = k.mesh != inst.mesh || k.lighting != lighting_ || k.model != m ||
+                         k.color != inst.color || k.emission != inst.emission;
+    if (relight) {
+        k.mesh = inst.mesh;
+        k.lighting = lighting_;
+        k.model = m;
+        k.color = inst.color;
+        k.emission = inst.emission;
+        k.cut = false;
+        k.world.resize(nv);
+        k.lit.resize(nv);
+        const glm::mat3 m3(m);
+        // The inverse transpose of a rotation times a scale, without the inverse: divide by the scale
+        // twice.
+        const glm::vec3 inv2 =
+            1.0f / glm::max(glm::vec3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
+                            glm::vec3(1e-12f));
+        const glm::vec3 base(inst.color), emission(inst.emission);
+        const glm::vec3 ambient = base * ambient_, sun = base * sunColor_ * 0.85f;
+        for (size_t i = 0; i < nv; ++i) {
+            k.world[i] = glm::vec3(m * glm::vec4(pm.vertices[i].position, 1.0f));
+            glm::vec3 n = m3 * (pm.vertices[i].normal * inv2);
+            const float len2 = glm::dot(n, n);
+            n = len2 > 0 ? n / std::sqrt(len2) : glm::vec3(0, 1, 0);
+            const float direct = std::max(glm::dot(n, toSun_), 0.0f);
+            k.lit[i] = ambient * (0.8f + 0.2f * n.y) + sun * direct + emission;
+        }
+        ++stats.relit;
+    }
+    // Which triangles face the camera, and the fog, depend on where the camera is.
+    const bool recut =
+        !k.cut || k.culled != cull || k.fog != fogged_ || ((cull || fog_) && k.cutFrom != camPos_);
+    if (!recut) {
+        ++stats.reused;
+        return;
+    }
+    k.cut = true;
+    k.culled = cull;
+    k.fog = fogged_;
+    k.cutFrom = camPos_;
+    ++stats.recut;
+    thread_local std::vector<int32_t> remap;
+    remap.assign(nv, -1);
+    k.indices.clear();
+    k.vertices.clear();
     // Keep the triangles that face the camera (all of them for open shapes); note which vertices they use.
     // A mirroring scale turns the winding over.
     const bool flipped = glm::determinant(glm::mat3(m)) < 0;
     for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
         const uint16_t i0 = pm.indices[t], i1 = pm.indices[t + 1], i2 = pm.indices[t + 2];
         if (cull) {
-            const glm::vec3& a = sc.world[i0];
-            const float facing = glm::dot(glm::cross(sc.world[i1] - a, sc.world[i2] - a), camPos_ - a);
+            const glm::vec3& a = k.world[i0];
+            const float facing = glm::dot(glm::cross(k.world[i1] - a, k.world[i2] - a), camPos_ - a);
             if (flipped ? facing >= 0 : facing <= 0) continue;
         }
         for (uint16_t i : {i0, i1, i2}) {
-            if (sc.remap[i] < 0) sc.remap[i] = -2;
-            out.indices.push_back(i);
+            remap[i] = -2;
+            k.indices.push_back(i);
         }
     }
-    if (out.indices.size() == firstIndex) return;
-
-    const glm::mat3 m3(m);
-    // The inverse transpose of a rotation times a scale, without the inverse: divide by the scale twice.
-    const glm::vec3 inv2 =
-        1.0f / glm::max(glm::vec3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
-                        glm::vec3(1e-12f));
-    const glm::vec3 base(inst.color), emission(inst.emission);
-    const glm::vec3 ambient = base * ambient_, sun = base * sunColor_ * 0.85f;
+    if (k.indices.empty()) return;
     const float alpha = inst.color.a;
     const float fogScale = 1.0f / std::max(fogEnd_ - fogStart_, 0.001f);
-    auto next = static_cast<int32_t>(out.vertices.size());
+    int32_t next = 0;
     for (size_t i = 0; i < nv; ++i) {
-        if (sc.remap[i] != -2) continue;
-        sc.remap[i] = next++;
-        const glm::vec3& world = sc.world[i];
-        glm::vec3 n = m3 * (pm.vertices[i].normal * inv2);
-        const float len2 = glm::dot(n, n);
-        n = len2 > 0 ? n / std::sqrt(len2) : glm::vec3(0, 1, 0);
-        const float direct = std::max(glm::dot(n, toSun_), 0.0f);
-        glm::vec3 lit = ambient * (0.8f + 0.2f * n.y) + sun * direct + emission;
+        if (remap[i] != -2) continue;
+        remap[i] = next++;
+        glm::vec3 lit = k.lit[i];
         if (fog_) {
-            const float f = std::clamp((glm::distance(world, camPos_) - fogStart_) * fogScale, 0.0f, 1.0f);
+            const float f =
+                std::clamp((glm::distance(k.world[i], camPos_) - fogStart_) * fogScale, 0.0f, 1.0f);
             lit += (fogColor_ - lit) * f;
         }
-        out.vertices.push_back({world, Pack(glm::vec4(lit, alpha))});
+        k.vertices.push_back({k.world[i], Pack(glm::vec4(lit, alpha))});
     }
-    for (size_t k = firstIndex; k < out.indices.size(); ++k)
-        out.indices[k] = static_cast<uint32_t>(sc.remap[out.indices[k]]);
+    for (uint32_t& i : k.indices) i = static_cast<uint32_t>(remap[i]);
 }
 
-void SceneRenderer::DrawBatch(const Batch& b, bool cull) {
+void SceneRenderer::Append(const Kept& k, Batch& out) {
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), k.vertices.begin(), k.vertices.end());
+    for (uint32_t i : k.indices) out.indices.push_back(base + i);
+}
+
+void SceneRenderer::DrawBatch(const Batch& b) {
     if (b.indices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
                  b.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
                  b.indices.data(), GL_STREAM_DRAW);
-    if (cull)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    const size_t triangles = b.indices.size() / 3;
+    const size_t pieces = piecewise_ ? std::clamp<size_t>(triangles / kTrianglesPerPiece, 1, kMaxPieces) : 1;
+    for (size_t p = 0; p < pieces; ++p) {
+        const size_t from = triangles * p / pieces, to = triangles * (p + 1) / pieces;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 3), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(from * 3 * sizeof(uint32_t)));
+        if (piecewise_) glFlush();
+        ++stats_.drawCalls;
+    }
 }
 
 bool SceneRenderer::Visible(const glm::vec3& c, float r) const {
@@ -169,28 +225,51 @@ bool SceneRenderer::Visible(const glm::vec3& c, float r) const {
     return true;
 }
 
-void SceneRenderer::Add(int mesh, const glm::mat4& world, const glm::vec4& color, const glm::vec4& emission) {
+void SceneRenderer::Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world,
+                        const glm::vec4& color, const glm::vec4& emission) {
+    const auto t = static_cast<size_t>(type);
     const glm::vec3 centre(world[3]);
-    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
-    const float radius = meshes_[mesh].boundingRadius * scale;
+    const glm::vec3 axes2(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                          glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                          glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));
+    const float scale = std::sqrt(std::max({axes2.x, axes2.y, axes2.z}));
+    const float radius = meshes_[t].boundingRadius * scale;
     if (!Visible(centre, radius)) {
         ++stats_.culled;
         return;
     }
     const float distance = std::max(glm::distance(centre, camPos_), 0.01f);
-    // Under about a pixel across it would only flicker; round shapes under about 14 pixels take the coarse
-    // mesh.
+    // Under about a pixel across it would only flicker.
     if (radius * pixelsPerUnit_ < 0.5f * distance) {
         ++stats_.culled;
         return;
     }
-    if (mesh >= 1 && mesh <= 3 && radius * pixelsPerUnit_ < 7.0f * distance) mesh += 5;
+    // Round shapes take as few segments as keep their outline within the tolerance, judged at their
+    // nearest point. A cylinder's outline is round only across its axis.
+    int mesh = fullMesh_[t];
+    if (!levels_[t].empty()) {
+        const float round =
+            type == PrimitiveType::Cylinder ? 0.5f * std::sqrt(std::max(axes2.x, axes2.z)) : 0.5f * scale;
+        const float px = round * pixelsPerUnit_ / std::max(distance - radius, near_);
+        for (const Level& l : levels_[t])
+            if (px <= l.maxRadiusPx) {
+                mesh = l.mesh;
+                break;
+            }
+    }
+    Kept* kept = nullptr;
+    if (owner) {
+        kept = &cache_[owner];
+    } else {
+        if (debugUsed_ == debugKept_.size()) debugKept_.emplace_back();
+        kept = &debugKept_[debugUsed_++];
+    }
+    kept->seen = frame_;
+    const Instance inst{world, color, emission, mesh, kept};
     if (color.a >= 0.999f)
-        opaque_[mesh].push_back({world, color, emission});
+        opaque_.push_back(inst);
     else if (color.a > 0.002f)
-        blended_.push_back({mesh, glm::distance(centre, camPos_), {world, color, emission}});
+        blended_.push_back({distance, inst});
 }
 
 void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas) {
@@ -213,9 +292,10 @@ void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas
             static const Material kDefault;
             if (!m) m = &kDefault;
             const glm::vec4 emission =
-                m->Emits() ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
-                           : glm::vec4(0);
-            Add(static_cast<int>(r.shape), world, ToVec(m->color), emission);
+                !m->keywords.empty() && m->Emits()
+                    ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
+                    : glm::vec4(0);
+            Add(&r, r.shape, world, ToVec(m->color), emission);
         } else if (type == typeid(Canvas)) {
             if (!inCanvas && c->enabled()) {
                 canvases_.push_back(static_cast<Canvas*>(c.get()));
@@ -228,6 +308,11 @@ void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas
         }
     }
     for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
+}
+
+void SceneRenderer::ForgetUnseen() {
+    if (frame_ % 64 != 0) return;
+    std::erase_if(cache_, [this](const auto& kv) { return kv.second.seen < frame_ - kForgetAfterFrames; });
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake, float realDelta) {
@@ -252,11 +337,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     glm::quat rot = ct.rotation();
     if (shake != glm::vec2(0)) rot = rot * Quat::Euler(shake.y, shake.x, 0);
     camPos_ = ct.position();
+    near_ = std::max(cam->nearClipPlane, 0.001f);
     const glm::mat4 view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(glm::mat4(1), -camPos_);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 proj =
-        glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                              std::max(cam->nearClipPlane, 0.001f), cam->farClipPlane);
+    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)),
+                                                 aspect, near_, cam->farClipPlane);
     const glm::mat4 vp = proj * view;
     pixelsPerUnit_ = proj[1][1] * static_cast<float>(height) * 0.5f;
     // Frustum planes, pointing inwards, normalised.
@@ -265,10 +350,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
 
     const double t0 = NowMs();
-    for (auto& list : opaque_) list.clear();
+    opaque_.clear();
     blended_.clear();
     poseOffsets_.clear();
     canvases_.clear();
+    debugUsed_ = 0;
     for (GameObject* root : engine.RootObjects()) Visit(root, glm::mat4(1), false);
     walked_ = true;
     poser_.Prune(frame_);
@@ -281,156 +367,119 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
                 glm::mat4 m =
                     glm::translate(glm::mat4(1), s.a) * glm::scale(glm::mat4(1), glm::vec3(s.b.x * 2));
                 const glm::vec4 c = ToVec(s.color);
-                Add(static_cast<int>(PrimitiveType::Sphere), m, {0, 0, 0, c.a}, {c.r, c.g, c.b, 0});
+                Add(nullptr, PrimitiveType::Sphere, m, {0, 0, 0, c.a}, {c.r, c.g, c.b, 0});
             }
 
-    toSun_ = -RenderSettings::sunDirection;
-    toSun_ = glm::length(toSun_) > 0 ? glm::normalize(toSun_) : glm::vec3(0, 1, 0);
-    sunColor_ = Rgb(RenderSettings::sunColor);
-    ambient_ = Rgb(RenderSettings::ambientColor);
-    fogColor_ = Rgb(RenderSettings::fogColor);
-    fog_ = RenderSettings::fog;
-    fogStart_ = RenderSettings::fogStart;
-    fogEnd_ = RenderSettings::fogEnd;
+    glm::vec3 toSun = -RenderSettings::sunDirection;
+    toSun = glm::length(toSun) > 0 ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
+    const glm::vec3 sunColor = Rgb(RenderSettings::sunColor), ambient = Rgb(RenderSettings::ambientColor);
+    if (toSun != toSun_ || sunColor != sunColor_ || ambient != ambient_) {
+        toSun_ = toSun;
+        sunColor_ = sunColor;
+        ambient_ = ambient;
+        ++lighting_;
+    }
+    const glm::vec3 fogColor = Rgb(RenderSettings::fogColor);
+    if (fogColor != fogColor_ || fog_ != RenderSettings::fog || fogStart_ != RenderSettings::fogStart ||
+        fogEnd_ != RenderSettings::fogEnd) {
+        fogColor_ = fogColor;
+        fog_ = RenderSettings::fog;
+        fogStart_ = RenderSettings::fogStart;
+        fogEnd_ = RenderSettings::fogEnd;
+        ++fogged_;
+    }
 
     const double t1 = NowMs();
-    // Closed shapes are built in chunks over the worker threads, each chunk its own batch; open ones
-    // and the blended ones (which must stay sorted) here.
+    // Everything kept is brought up to date in chunks over the worker threads; then the opaque
+    // instances are copied into one batch, each chunk at its own place, and the blended ones (which must
+    // stay sorted) into another.
     if (!pool_) {
         const int hw = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<WorkerPool>(std::clamp(hw / 3, 0, 5));
-        closed_.resize(static_cast<size_t>(pool_->size()) * 2);
-        scratch_.resize(closed_.size() + 1);
     }
-    work_.clear();
-    for (int i = 0; i < kMeshCount; ++i)
-        if (meshes_[i].closed)
-            for (const Instance& inst : opaque_[i]) work_.push_back({i, &inst});
-    const int chunks = work_.size() < 64 ? 1 : static_cast<int>(closed_.size());
-    for (Batch& b : closed_) b.clear();
-    auto build = [&](int c) {
-        const size_t from = work_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
-        const size_t to = work_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
-        for (size_t k = from; k < to; ++k)
-            Expand(work_[k].first, *work_[k].second, closed_[c], true, scratch_[c]);
+    const size_t total = opaque_.size() + blended_.size();
+    const int chunks = total < 64 ? 1 : pool_->size() * 2;
+    chunkStats_.assign(static_cast<size_t>(chunks), Stats{});
+    auto instance = [&](size_t i) -> const Instance& {
+        return i < opaque_.size() ? opaque_[i] : blended_[i - opaque_.size()].inst;
+    };
+    auto prepare = [&](int c) {
+        const size_t from = total * static_cast<size_t>(c) / static_cast<size_t>(chunks);
+        const size_t to = total * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
+        for (size_t i = from; i < to; ++i) {
+            const Instance& inst = instance(i);
+            const bool cull = i < opaque_.size() && meshes_[static_cast<size_t>(inst.mesh)].closed;
+            Prepare(inst, cull, *inst.kept, chunkStats_[static_cast<size_t>(c)]);
+        }
     };
     if (chunks == 1)
-        build(0);
+        prepare(0);
     else
-        pool_->Run(chunks, build);
-    open_.clear();
-    blendedBatch_.clear();
-    Scratch& sc = scratch_.back();
-    for (int i = 0; i < kMeshCount; ++i)
-        if (!meshes_[i].closed)
-            for (const Instance& inst : opaque_[i]) Expand(i, inst, open_, false, sc);
+        pool_->Run(chunks, prepare);
+    for (const Stats& s : chunkStats_) {
+        stats_.relit += s.relit;
+        stats_.recut += s.recut;
+        stats_.reused += s.reused;
+    }
+
+    // Where each chunk's opaque triangles go.
+    chunkVertices_.assign(static_cast<size_t>(chunks) + 1, 0);
+    chunkIndices_.assign(static_cast<size_t>(chunks) + 1, 0);
+    for (int c = 0; c < chunks; ++c) {
+        const size_t from = opaque_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
+        const size_t to = opaque_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
+        size_t nv = 0, ni = 0;
+        for (size_t i = from; i < to; ++i) {
+            nv += opaque_[i].kept->vertices.size();
+            ni += opaque_[i].kept->indices.size();
+        }
+        chunkVertices_[static_cast<size_t>(c) + 1] = chunkVertices_[static_cast<size_t>(c)] + nv;
+        chunkIndices_[static_cast<size_t>(c) + 1] = chunkIndices_[static_cast<size_t>(c)] + ni;
+    }
+    merged_.vertices.resize(chunkVertices_.back());
+    merged_.indices.resize(chunkIndices_.back());
+    auto copy = [&](int c) {
+        const size_t from = opaque_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
+        const size_t to = opaque_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
+        Vertex* v = merged_.vertices.data() + chunkVertices_[static_cast<size_t>(c)];
+        uint32_t* idx = merged_.indices.data() + chunkIndices_[static_cast<size_t>(c)];
+        auto base = static_cast<uint32_t>(chunkVertices_[static_cast<size_t>(c)]);
+        for (size_t i = from; i < to; ++i) {
+            const Kept& k = *opaque_[i].kept;
+            v = std::copy(k.vertices.begin(), k.vertices.end(), v);
+            for (uint32_t j : k.indices) *idx++ = base + j;
+            base += static_cast<uint32_t>(k.vertices.size());
+        }
+    };
+    if (chunks == 1)
+        copy(0);
+    else
+        pool_->Run(chunks, copy);
     std::sort(blended_.begin(), blended_.end(),
               [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    for (const Blended& b : blended_) Expand(b.mesh, b.inst, blendedBatch_, false, sc);
-    for (const auto& list : opaque_) stats_.instances += static_cast<int>(list.size());
-    stats_.instances += static_cast<int>(blended_.size());
+    blendedBatch_.clear();
+    for (const Blended& b : blended_) Append(*b.inst.kept, blendedBatch_);
+    stats_.instances = static_cast<int>(total);
+    stats_.triangles = static_cast<int>((merged_.indices.size() + blendedBatch_.indices.size()) / 3);
+    ForgetUnseen();
 
-    size_t indices = open_.indices.size() + blendedBatch_.indices.size();
-    for (const Batch& b : closed_) indices += b.indices.size();
-    stats_.triangles = static_cast<int>(indices / 3);
     const double t2 = NowMs();
     glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
     glBindVertexArray(vao_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Meshes wind counter-clockwise seen from outside in a right-handed sense; through a left-handed view
-    // that shows as clockwise on screen.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+    // Back faces are already gone; the GL culling would only repeat the test.
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    // Back faces are already gone; the GL culling would only repeat the test. One upload, one draw.
-    merged_.clear();
-    for (const Batch& b : closed_) {
-        const auto base = static_cast<uint32_t>(merged_.vertices.size());
-        merged_.vertices.insert(merged_.vertices.end(), b.vertices.begin(), b.vertices.end());
-        for (uint32_t i : b.indices) merged_.indices.push_back(base + i);
-    }
-    if (std::getenv("LS_DBG_AREA")) {
-        for (int i = 0; i < kMeshCount; ++i) {
-            std::vector<float> px;
-            for (const Instance& inst : opaque_[i]) {
-                const glm::vec3 c(inst.model[3]);
-                const float sc = std::sqrt(std::max({glm::dot(glm::vec3(inst.model[0]), glm::vec3(inst.model[0])), glm::dot(glm::vec3(inst.model[1]), glm::vec3(inst.model[1])), glm::dot(glm::vec3(inst.model[2]), glm::vec3(inst.model[2]))}));
-                px.push_back(meshes_[i].boundingRadius * sc * pixelsPerUnit_ / std::max(glm::distance(c, camPos_), 0.01f));
-            }
-            std::sort(px.begin(), px.end());
-            std::fprintf(stderr, "mesh %d: %zu inst x %zu tris; px radius median %.1f p10 %.1f p90 %.1f\n", i, px.size(), meshes_[i].indices.size() / 3,
-                px.empty() ? 0 : px[px.size() / 2], px.empty() ? 0 : px[px.size() / 10], px.empty() ? 0 : px[px.size() * 9 / 10]);
-        }
-        auto area = [&](const Batch& b) {
-            const int W = 320, H = 180; long covered = 0; int clipped = 0;
-            for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-                glm::vec2 p[3]; bool bad = false;
-                for (int j = 0; j < 3; ++j) {
-                    glm::vec4 c = vp * glm::vec4(b.vertices[b.indices[k + j]].pos, 1);
-                    if (c.w < 0.01f) { bad = true; break; }
-                    p[j] = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(W, H);
-                }
-                if (bad) { ++clipped; continue; }
-                const float d = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-                if (d == 0) continue;
-                int x0 = std::max(0, (int)std::floor(std::min({p[0].x, p[1].x, p[2].x})));
-                int x1 = std::min(W - 1, (int)std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
-                int y0 = std::max(0, (int)std::floor(std::min({p[0].y, p[1].y, p[2].y})));
-                int y1 = std::min(H - 1, (int)std::ceil(std::max({p[0].y, p[1].y, p[2].y})));
-                for (int y = y0; y <= y1; ++y) for (int x = x0; x <= x1; ++x) {
-                    glm::vec2 q(x + 0.5f, y + 0.5f);
-                    auto e = [&](glm::vec2 a, glm::vec2 bb) { return (bb.x - a.x) * (q.y - a.y) - (q.x - a.x) * (bb.y - a.y); };
-                    float e0 = e(p[0], p[1]) / d, e1 = e(p[1], p[2]) / d, e2 = e(p[2], p[0]) / d;
-                    if (e0 >= 0 && e1 >= 0 && e2 >= 0) ++covered;
-                }
-            }
-            {
-                std::vector<int> bins(20 * 12, 0);
-                for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-                    glm::vec2 lo(1e9f), hi(-1e9f); bool bad = false;
-                    for (int j = 0; j < 3; ++j) {
-                        glm::vec4 c = vp * glm::vec4(b.vertices[b.indices[k + j]].pos, 1);
-                        if (c.w < 0.01f) { bad = true; break; }
-                        glm::vec2 q = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(width, height);
-                        lo = glm::min(lo, q); hi = glm::max(hi, q);
-                    }
-                    if (bad) continue;
-                    for (int ty = std::max(0, (int)lo.y / 64); ty <= std::min(11, (int)hi.y / 64); ++ty)
-                        for (int tx = std::max(0, (int)lo.x / 64); tx <= std::min(19, (int)hi.x / 64); ++tx) bins[ty * 20 + tx]++;
-                }
-                long sum = 0; int mx = 0; for (int v : bins) { sum += v; mx = std::max(mx, v); }
-                std::fprintf(stderr, "bins sum %ld max %d\n", sum, mx);
-                for (int ty = 11; ty >= 0; --ty) { for (int tx = 0; tx < 20; ++tx) std::fprintf(stderr, "%5d", bins[ty*20+tx]); std::fprintf(stderr, "\n"); }
-            }
-            std::fprintf(stderr, "tris %zu depthcomplexity %.2f nearclipped %d\n", b.indices.size() / 3, covered / double(W * H), clipped);
-        };
-        area(merged_); area(open_); area(blendedBatch_);
-    }
-    if (const char* sp = std::getenv("LS_DBG_SPLIT")) {
-        const int n = std::atoi(sp);
-        const Batch& b = merged_;
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)), b.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)), b.indices.data(), GL_STREAM_DRAW);
-        glDisable(GL_CULL_FACE);
-        const size_t tris = b.indices.size() / 3;
-        for (int c = 0; c < n; ++c) {
-            size_t from = tris * c / n, to = tris * (c + 1) / n;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 3), GL_UNSIGNED_INT, reinterpret_cast<void*>(from * 12));
-            glFlush();
-        }
-    } else if (!std::getenv("LS_DBG_NOCLOSED")) DrawBatch(merged_, false);
-    if (!std::getenv("LS_DBG_NOOPEN")) DrawBatch(open_, false);
+    DrawBatch(merged_);
     if (!blendedBatch_.indices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawBatch(blendedBatch_, false);
+        DrawBatch(blendedBatch_);
         glDepthMask(GL_TRUE);
     }
-    glDisable(GL_CULL_FACE);
 
     if (dd && DebugDraw::Enabled()) DrawDebugLines(engine);
     stats_.collectMs = t1 - t0;

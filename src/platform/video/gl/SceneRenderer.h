@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <deque>
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
@@ -23,6 +24,10 @@ class Canvas;
 // and the ambient colour, with distance fog; then the debug-draw shapes over it. The primitives are
 // transformed and lit on the CPU into a few large batches: the software renderer runs its whole vertex
 // pipeline once per instance of an instanced draw, which costs far more than the vertices themselves.
+// The software renderer pays for every triangle it sets up, so round shapes small on screen take lighter
+// meshes, as light as keeps their outline within kOutlineTolerancePx. Most of a map never moves, so what
+// a renderer was turned into is kept and used again while its world matrix, colours, mesh and the lighting
+// stay the same (and, for the triangles facing the camera and the fog, while the camera stays put).
 // Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
@@ -32,6 +37,9 @@ public:
         int drawCalls = 0;
         int figures = 0;
         int triangles = 0;
+        int relit = 0;   // instances transformed and lit afresh this frame
+        int recut = 0;   // instances whose facing triangles were picked afresh this frame
+        int reused = 0;  // instances drawn from what was kept, untouched
         double collectMs = 0, buildMs = 0, submitMs = 0;
     };
 
@@ -45,19 +53,40 @@ public:
     // Only filled when the last frame had a camera to draw from (see Walked).
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
     bool Walked() const { return walked_; }
+    // Renderers with kept geometry.
+    size_t KeptCount() const { return cache_.size(); }
 
-    // The six primitives, then coarse spheres, cylinders and capsules for things small on screen.
-    static constexpr int kMeshCount = 9;
+    // How far, in pixels, the outline of a round shape may stray from the true one before it is drawn
+    // with more segments.
+    static constexpr float kOutlineTolerancePx = 0.5f;
 
 private:
+    struct Vertex {
+        glm::vec3 pos;
+        uint32_t rgba;
+    };
+    // What one renderer was turned into. `world` and `lit` (per mesh vertex) hold while the inputs do;
+    // `vertices` and `indices` (the triangles facing the camera, compacted and fogged) while the camera
+    // also stays where it was.
+    struct Kept {
+        glm::mat4 model{0.0f};
+        glm::vec4 color{-1.0f}, emission{-1.0f};
+        int mesh = -1;
+        uint64_t lighting = 0;
+        std::vector<glm::vec3> world, lit;
+        bool cut = false, culled = false;
+        glm::vec3 cutFrom{0.0f};
+        uint64_t fog = 0;
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        int64_t seen = 0;
+    };
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
         glm::vec4 emission;
-    };
-    struct Vertex {
-        glm::vec3 pos;
-        uint32_t rgba;
+        int mesh;
+        Kept* kept;  // null: nothing kept (debug shapes)
     };
     struct Batch {
         std::vector<Vertex> vertices;
@@ -68,45 +97,57 @@ private:
         }
     };
     struct Blended {
-        int mesh;
         float distance;
         Instance inst;
     };
+    // One round shape's lighter meshes: the largest on-screen radius, in pixels, each may be drawn at.
+    struct Level {
+        float maxRadiusPx;
+        int mesh;
+    };
 
     void Visit(GameObject* go, const glm::mat4& parent, bool inCanvas);
-    void Add(int mesh, const glm::mat4& world, const glm::vec4& color, const glm::vec4& emission);
+    void Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world, const glm::vec4& color,
+             const glm::vec4& emission);
     bool Visible(const glm::vec3& centre, float radius) const;
-    struct Scratch {
-        std::vector<glm::vec3> world;
-        std::vector<int32_t> remap;
-    };
-    // Appends the instance's triangles, transformed and lit; with `cull`, only those facing the camera.
-    void Expand(int mesh, const Instance& inst, Batch& out, bool cull, Scratch& scratch) const;
-    void DrawBatch(const Batch& b, bool cull);
+    // Brings what is kept for the instance up to date; `cull` keeps only the triangles facing the camera.
+    void Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const;
+    static void Append(const Kept& k, Batch& out);
+    // Uploads the batch and draws it; on a software rasteriser in pieces, letting its threads start on
+    // each while the next is set up.
+    void DrawBatch(const Batch& b);
     void DrawDebugLines(Engine& engine);
+    void ForgetUnseen();
 
     std::unique_ptr<GlProgram> program_;
-    std::array<PrimitiveMesh, kMeshCount> meshes_;
+    std::vector<PrimitiveMesh> meshes_;
+    std::array<int, 6> fullMesh_{};
+    std::array<std::vector<Level>, 6> levels_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLint uViewProj_ = -1;
+    bool piecewise_ = false;  // the triangles go in flushed pieces (see DrawBatch)
 
-    std::array<std::vector<Instance>, kMeshCount> opaque_;
+    std::vector<Instance> opaque_;
     std::vector<Blended> blended_;
-    Batch open_, blendedBatch_, merged_;
-    std::vector<Batch> closed_;  // one per worker chunk
-    std::vector<Scratch> scratch_;
-    std::vector<std::pair<int, const Instance*>> work_;
+    Batch merged_, blendedBatch_;
+    std::vector<Stats> chunkStats_;
+    std::vector<size_t> chunkVertices_, chunkIndices_;
     std::unique_ptr<WorkerPool> pool_;
-    // Lighting of this frame.
+    std::unordered_map<const MeshRenderer*, Kept> cache_;
+    std::deque<Kept> debugKept_;  // for the debug spheres, in the order they are met
+    size_t debugUsed_ = 0;
+    // Lighting of this frame, and a count that changes whenever the lighting or the fog does.
     glm::vec3 toSun_{0, 1, 0}, sunColor_{1}, ambient_{0.5f}, fogColor_{0.7f};
     float fogStart_ = 0, fogEnd_ = 0;
     bool fog_ = false;
+    uint64_t lighting_ = 1, fogged_ = 1;
     std::unordered_map<const GameObject*, glm::mat4> poseOffsets_;
     std::vector<Canvas*> canvases_;
     bool walked_ = false;
     FigurePoser poser_;
     std::array<glm::vec4, 6> planes_{};
     glm::vec3 camPos_{0};
+    float near_ = 0.1f;
     float pixelsPerUnit_ = 1;  // screen pixels per world unit at distance 1
     double time_ = 0;
     float realDelta_ = 0;

@@ -26,10 +26,31 @@ uint32_t PackColor(const Color& c) {
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
+bool UiPainter::TextKey::operator==(const TextKey& o) const {
+    return text == o.text && rect.x == o.rect.x && rect.y == o.rect.y && rect.width == o.rect.width &&
+           rect.height == o.rect.height && style == o.style;
+}
+
+size_t UiPainter::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&h](float v) { h = (h ^ std::hash<float>()(v)) * 1099511628211ull; };
+    mix(k.rect.x);
+    mix(k.rect.y);
+    mix(k.rect.width);
+    mix(k.rect.height);
+    mix(k.style.pixelSize);
+    mix(k.style.color.a);
+    return h;
+}
+
 void UiPainter::Clear() {
     vertices_.clear();
     batches_.clear();
     clipped_ = false;
+    ++frame_;
+    // Texts not painted for a while (a counter that changed, a fade) are let go.
+    if (frame_ % 128 == 0)
+        std::erase_if(texts_, [this](const auto& kv) { return kv.second.used < frame_ - 128; });
 }
 
 void UiPainter::SetClip(bool clipped, const Rect& clip) {
@@ -45,6 +66,11 @@ void UiPainter::Tri(const Vertex& a, const Vertex& b, const Vertex& c, int textu
     vertices_.push_back(b);
     vertices_.push_back(c);
     batches_.back().count += 3;
+    if (recording_) {
+        if (recording_->runs.empty() || recording_->runs.back().texture != texture)
+            recording_->runs.push_back({texture, {}});
+        recording_->runs.back().vertices.insert(recording_->runs.back().vertices.end(), {a, b, c});
+    }
 }
 
 void UiPainter::Quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const Color& c, int texture) {
@@ -222,6 +248,22 @@ void UiPainter::Glyphs(const std::vector<RichChar>& chars, const Rect& r, const 
 
 void UiPainter::TextBlock(const std::string& text, const Rect& r, const TextStyle& s) {
     if (text.empty() || s.pixelSize < 1.0f || s.color.a <= 0.001f) return;
+    // Laying a text out costs far more than copying what it gave the last time.
+    TextKey key{text, r, s};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = frame_;
+        for (const TextRun& run : it->second.runs)
+            for (size_t i = 0; i + 2 < run.vertices.size(); i += 3)
+                Tri(run.vertices[i], run.vertices[i + 1], run.vertices[i + 2], run.texture);
+        return;
+    }
+    KeptText kept;
+    kept.used = frame_;
+    recording_ = &kept;
+    struct Stop {
+        KeptText*& r;
+        ~Stop() { r = nullptr; }
+    } stop{recording_};
     const auto chars = ParseRichText(text, s.color, s.bold);
     if (s.shadow) {
         Color sc = s.shadowColor;
@@ -229,6 +271,7 @@ void UiPainter::TextBlock(const std::string& text, const Rect& r, const TextStyl
         Glyphs(chars, r, s, s.shadowOffset, &sc);
     }
     Glyphs(chars, r, s, {0, 0}, nullptr);
+    texts_.emplace(std::move(key), std::move(kept));
 }
 
 glm::vec2 UiPainter::MeasureText(const std::string& text, const TextStyle& s, float wrapWidth) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -41,11 +42,14 @@ public:
         Color shadowColor{0, 0, 0, 0.5f};
         glm::vec2 shadowOffset{2, -2};  // pixels
         bool wrap = true;
+        bool operator==(const TextStyle&) const = default;
     };
 
     UiPainter(const SpriteAtlas& sprites, FontCache& fonts) : sprites_(sprites), fonts_(fonts) {}
 
+    // Starts a new frame's painting. Texts painted again as they were are copied from the last time.
     void Clear();
+    size_t KeptTexts() const { return texts_.size(); }
     void Paint(const std::vector<UiItem>& items);
     void PaintItem(const UiItem& item);
 
@@ -79,8 +83,30 @@ private:
     void Glyphs(const std::vector<RichChar>& chars, const Rect& r, const TextStyle& s, glm::vec2 shift,
                 const Color* override);
 
+    // A painted text: its triangles in runs of one texture each.
+    struct TextKey {
+        std::string text;
+        Rect rect;
+        TextStyle style;
+        bool operator==(const TextKey& o) const;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct TextRun {
+        int texture;
+        std::vector<Vertex> vertices;
+    };
+    struct KeptText {
+        std::vector<TextRun> runs;
+        int64_t used = 0;
+    };
+
     const SpriteAtlas& sprites_;
     FontCache& fonts_;
+    std::unordered_map<TextKey, KeptText, TextKeyHash> texts_;
+    KeptText* recording_ = nullptr;
+    int64_t frame_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     bool clipped_ = false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 namespace ls {
 
@@ -93,7 +92,7 @@ GLuint UiRenderer::FontTexture(const FontCache& fonts, int id) {
 
 void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int width, int height) {
     const auto& verts = painter.Vertices();
-    if (verts.empty() || std::getenv("LS_DBG_NOUI")) return;
+    if (verts.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

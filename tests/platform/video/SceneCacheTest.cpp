@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Screen.h"
+#include "platform/video/Camera.h"
+#include "platform/video/MeshRenderer.h"
+#include "platform/video/gl/GlVideoSystem.h"
+#include "platform/window/WindowBackends.h"
+
+using namespace ls;
+
+// The renderer keeps what it made of unchanged renderers; these check that whatever changes is drawn
+// as it now is.
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct SceneCacheTest : ::testing::Test {
+    std::unique_ptr<Engine> engine;
+    GlVideoSystem* video = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* box = nullptr;
+    std::vector<uint8_t> px;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        RenderSettings::Reset();
+        RenderSettings::fog = false;
+        RenderSettings::sunDirection = {0, 0, 1};  // straight onto the face the camera sees first
+        engine = std::make_unique<Engine>();
+        camera = GameObject::Create("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform().localPosition = {0, 0, -6};
+        camera->AddComponent<Camera>()->fieldOfView = 50;
+        box = Box("Box", {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.controlsHint = false;
+        o.frameCounter = false;
+        InstallWindowBackends(*engine, o);
+        video = WindowVideo();
+        ASSERT_NE(video, nullptr);
+        video->SetFrameCounterVisible(false);
+        engine->Step();
+        Draw();
+    }
+    void TearDown() override {
+        engine.reset();
+        RenderSettings::Reset();
+        Screen::SetSize(1280, 720);
+    }
+
+    static GameObject* Box(const char* name, glm::vec3 at, Color c) {
+        GameObject* g = GameObject::Create(name);
+        g->transform().localPosition = at;
+        g->transform().localScale = {1.5f, 1.5f, 1.5f};
+        g->AddComponent<MeshRenderer>()->material().color = c;
+        return g;
+    }
+    // Draws the scene as it is now and reads it back; Stats() then tell of this drawing.
+    void Draw() {
+        int w = 0, h = 0;
+        ASSERT_TRUE(video->ReadPixels(px, w, h));
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+    }
+    // (x, y) from the top-left, in pixels.
+    glm::ivec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    glm::ivec3 Centre() const { return At(kWidth / 2, kHeight / 2); }
+    glm::ivec3 Sky() const {
+        const Color bg = camera->GetComponent<Camera>()->backgroundColor;
+        return glm::ivec3(glm::round(glm::vec3(bg.r, bg.g, bg.b) * 255.0f));
+    }
+    static bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
+    }
+    const SceneRenderer::Stats& Stats() const { return video->SceneStats(); }
+};
+
+TEST_F(SceneCacheTest, AnUnchangedSceneIsDrawnFromWhatWasKept) {
+    const glm::ivec3 before = Centre();
+    EXPECT_FALSE(Near(before, Sky(), 20)) << "the box is not in the middle";
+    Draw();
+    EXPECT_EQ(Stats().relit, 0);
+    EXPECT_EQ(Stats().recut, 0);
+    EXPECT_EQ(Stats().reused, 1);
+    EXPECT_EQ(Centre(), before);
+}
+
+TEST_F(SceneCacheTest, AMovedObjectIsDrawnAtItsNewPlace) {
+    const glm::ivec3 box = Centre();
+    this->box->transform().localPosition = {-2, 0, 0};
+    Draw();
+    EXPECT_EQ(Stats().relit, 1);
+    EXPECT_TRUE(Near(Centre(), Sky())) << "the box is still drawn where it was";
+    // Two units to the left at six in front, with a 50 degree field of view: about a quarter of the
+    // height left of the middle.
+    const glm::ivec3 moved = At(kWidth / 2 - 50, kHeight / 2);
+    EXPECT_TRUE(Near(moved, box, 6)) << moved.r << "," << moved.g << "," << moved.b;
+}
+
+TEST_F(SceneCacheTest, ChangesOfLookAreDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneCacheTest&)> change;
+        std::function<bool(glm::ivec3 before, glm::ivec3 after)> shows;
+    };
+    const Case cases[] = {
+        {"a new colour",
+         [](SceneCacheTest& t) {
+             t.box->GetComponent<MeshRenderer>()->material().color = {0.1f, 0.3f, 0.9f, 1};
+         },
+         [](glm::ivec3 b, glm::ivec3 a) { return b.r > b.b && a.b > a.r + 60; }},
+        {"a glow",
+         [](SceneCacheTest& t) {
+             Material& m = t.box->GetComponent<MeshRenderer>()->material();
+             m.emissionColor = {0, 0.8f, 0, 1};
+             m.EnableKeyword("_EMISSION");
+         },
+         [](glm::ivec3 b, glm::ivec3 a) { return a.g > b.g + 100; }},
+        {"a turn away from the sun",
+         [](SceneCacheTest&) {
+             RenderSettings::sunDirection = {0, 0, -1};
+         },
+         [](glm::ivec3 b, glm::ivec3 a) { return a.r + 40 < b.r; }},
+        {"fog",
+         [](SceneCacheTest&) {
+             RenderSettings::fog = true;
+             RenderSettings::fogColor = {1, 1, 1, 1};
+             RenderSettings::fogStart = 0;
+             RenderSettings::fogEnd = 8;
+         },
+         [](glm::ivec3 b, glm::ivec3 a) { return a.g > b.g + 60 && a.b > b.b + 60; }},
+        {"a disabled renderer",
+         [](SceneCacheTest& t) { t.box->GetComponent<MeshRenderer>()->SetEnabled(false); },
+         [sky = Sky()](glm::ivec3, glm::ivec3 a) { return Near(a, sky); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Draw();  // everything kept
+        const glm::ivec3 before = Centre();
+        c.change(*this);
+        Draw();
+        const glm::ivec3 after = Centre();
+        EXPECT_TRUE(c.shows(before, after)) << before.r << "," << before.g << "," << before.b << " -> "
+                                            << after.r << "," << after.g << "," << after.b;
+    }
+}
+
+TEST_F(SceneCacheTest, TheFacesKeptFollowTheCamera) {
+    // From in front only the sunlit face is kept; from behind, that one drawn again would show through
+    // in place of the dark back face.
+    Draw();
+    const glm::ivec3 front = Centre();
+    camera->transform().localPosition = {0, 0, 6};
+    camera->transform().localRotation = Quat::Euler(0, 180, 0);
+    Draw();
+    EXPECT_EQ(Stats().relit, 0);
+    EXPECT_EQ(Stats().recut, 1);
+    const glm::ivec3 back = Centre();
+    EXPECT_FALSE(Near(back, Sky(), 20));
+    EXPECT_LT(back.r + 40, front.r) << front.r << " " << back.r;
+}
+
+}  // namespace
