@@ -6,6 +6,7 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureTemplates.h"
 #include "actors/GameLayers.h"
+#include "actors/OneShotSound.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -96,7 +97,7 @@ WeaponsScript* BuildWeapon(int index, Transform* parent, Transform* gunModel) {
     w->alertRange = 6.0f;
     w->ShellObject = ShellPrefab();
     w->ShellThrowForce = kShellMass * 2.5f;  // an impulse: the case leaves at 2.5 m/s
-    w->AudioSourcePrefab = OneShotSoundPrefab();
+    w->AudioSourcePrefab = OneShotSound::Template();
     w->FireSounds = FireSoundsOf(index);
     Transform* muzzle = gunModel ? gunModel->Find("Muzzle") : nullptr;
     Transform* at = muzzle ? muzzle : gunModel ? gunModel : &g->transform();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "actors/OneShotSound.h"
 #include "actors/civilians/CiviAi.h"
 #include "actors/civilians/CiviHitBox.h"
 #include "actors/civilians/TrapAi.h"
@@ -148,8 +149,8 @@ void WeaponsScript::PlayFireSound() {
     const AudioClipPtr& clip =
         FireSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(FireSounds.size())))];
     const GameObject* muzzle = BulletSpawnTransform.get();
-    PlayOneShotSound(AudioSourcePrefab, clip,
-                     muzzle ? muzzle->transform().position() : transform().position());
+    OneShotSound::Play(AudioSourcePrefab, clip,
+                       muzzle ? muzzle->transform().position() : transform().position());
 }
 
 void WeaponsScript::LateUpdate() {

@@ -6,6 +6,7 @@
 
 #include "actors/FigureTemplates.h"
 #include "actors/GameLayers.h"
+#include "actors/OneShotSound.h"
 #include "mission/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
@@ -61,7 +62,7 @@ struct ShotFixture : ::testing::Test {
         weapon->ShellSpawnTransform = shellAt;
         weapon->ShellObject = ls::ShellPrefab();
         weapon->ShellThrowForce = ls::kShellMass * 2.5f;
-        weapon->AudioSourcePrefab = ls::OneShotSoundPrefab();
+        weapon->AudioSourcePrefab = ls::OneShotSound::Template();
         weapon->FireSounds = {clip};
         firing->AllWeapons = {weapon};
         impacts = ls::GameObject::Create("LayerAndTagCheckerManager")

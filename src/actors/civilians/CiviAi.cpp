@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/OneShotSound.h"
 #include "actors/civilians/CiviHitBox.h"
-#include "actors/enemies/FigureSound.h"
 #include "actors/enemies/RouteWalker.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -137,7 +137,7 @@ void CiviAi::GetDamage(CiviHitBox* hitBoxX) {
     IsDead = true;
     Trigger(myAnimator, "Death");
     Highlight(HighlighterEffectScript, false);
-    FigureSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
+    OneShotSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
     Debug::Log("Civi Is Hit");
     // The body stays where it fell; the mission is lost at once.
     if (GameManager* gm = GameManager::instance.get()) gm->CiviKilled();

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/OneShotSound.h"
 #include "actors/civilians/TrapHitBox.h"
-#include "actors/enemies/FigureSound.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
@@ -55,7 +55,7 @@ void TrapAi::GetDamage(TrapHitBox* hitBoxX, bool IsTrapReleseObject) {
     } else {
         Trigger(myAnimator, "Death");
         Highlight(HighlighterEffectScript, false);
-        FigureSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
+        OneShotSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
         Debug::Log("Trap Is Hit");
         if (GameManager* gm = GameManager::instance.get()) gm->CiviKilled();
     }

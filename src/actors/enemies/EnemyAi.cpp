@@ -4,9 +4,9 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/OneShotSound.h"
 #include "actors/enemies/AiBulletScript.h"
 #include "actors/enemies/EnemyHitBox.h"
-#include "actors/enemies/FigureSound.h"
 #include "actors/enemies/RouteWalker.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -157,7 +157,7 @@ void EnemyAi::GetDamage(EnemyHitBox* hitBoxX, bool IsExplosiveShot) {
     }
 
     DropGun();
-    FigureSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
+    OneShotSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
     Debug::Log("Enemy Is Hit");
     // Counted at once, so a barrel's kills are in before the shot's game check. The removal is a delayed
     // destroy, which also happens to a figure that is hidden meanwhile.

@@ -5,7 +5,6 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
-#include "actors/OneShotSound.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/synth/ClipLibrary.h"
 #include "platform/core/Engine.h"
@@ -42,14 +41,6 @@ const Prefab& ShellPrefab() {
                               return root;
                           }};
     return p;
-}
-
-const Prefab& OneShotSoundPrefab() {
-    return OneShotSound::Template();
-}
-
-GameObject* PlayOneShotSound(const Prefab& soundTemplate, const AudioClipPtr& clip, const glm::vec3& at) {
-    return OneShotSound::Play(soundTemplate, clip, at);
 }
 
 AudioClipPtr WeaponClip(std::string_view name) {

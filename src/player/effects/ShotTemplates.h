@@ -15,12 +15,6 @@ const Prefab& ShellPrefab();
 // The mass of that case, so a throw can be sized as an impulse.
 inline constexpr float kShellMass = 0.02f;
 
-// An inactive sound source that plays when shown and destroys itself after its delay.
-const Prefab& OneShotSoundPrefab();
-// The one-shot sound: a copy of the inactive template, given the clip and a self-destruct delay of the
-// clip's length + 0.25 s, then shown at `at`. Null when the template or the clip is missing.
-GameObject* PlayOneShotSound(const Prefab& soundTemplate, const AudioClipPtr& clip, const glm::vec3& at);
-
 // A clip of the game's sound library, built once per run and shared; null for an unknown name.
 AudioClipPtr WeaponClip(std::string_view name);
 
