@@ -210,9 +210,9 @@ int RunGame(const RunOptions& o) {
         }
         if (!o.dump.empty()) {
             std::ofstream out(o.dump);
-            if (out)
-                out << engine.Dump().dump(1) << '\n';
-            else {
+            if (out) out << engine.Dump().dump(1) << '\n';
+            out.close();  // a full disk only shows when the buffer goes out
+            if (out.fail()) {
                 std::cerr << "longshot: cannot write the dump to " << o.dump << '\n';
                 if (status == kRunOk) status = kRunFailed;
             }

@@ -72,7 +72,19 @@ TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
          {Case{"frames 2\nwiggle 3\n", ":2: unknown step 'wiggle'"},
           Case{"frames two\n", ":1: frames: 'two' is not a whole number"},
           Case{"# menu\nframes 5\nclick No/Such/Button\n", ":3: click: no object at path 'No/Such/Button'"},
-          Case{"axis 1\n", ":1: 'axis' takes 2 argument(s), got 1"}}) {
+          Case{"axis 1\n", ":1: 'axis' takes 2 argument(s), got 1"},
+          // One range for every step that runs the clock, checked before the run starts.
+          Case{"wait 3600.5\n", ":1: wait: 3600.5 is outside 0 to 3600 seconds"},
+          Case{"wait -1\n", ":1: wait: -1 is outside 0 to 3600 seconds"},
+          Case{"wait-real -3\n", ":1: wait-real: -3 is outside 0 to 3600 seconds"},
+          Case{"frames 2\nwait-real 100000\n", ":2: wait-real: 100000 is outside 0 to 3600 seconds"},
+          Case{"frames 216001\n", ":1: frames: 216001 is outside 0 to 216000 frames"},
+          Case{"frames 99999999999999999999\n", ":1: frames: '99999999999999999999' is not a whole number"},
+          Case{"axis 1e30 0\n", ":1: axis: 1e30 is outside -1000 to 1000"},
+          Case{"axis 0 -1001\n", ":1: axis: -1001 is outside -1000 to 1000"},
+          Case{"axis nan 0\n", ":1: axis: 'nan' is not a number"},
+          Case{"wait 1\ndump /dev/full\n", ":2: dump: cannot write /dev/full"},
+          Case{"dump /no/such/folder/d.json\n", ":1: dump: cannot open /no/such/folder/d.json"}}) {
         TempDir dir;
         WriteFile(dir / "s.txt", c.scenario);
         const ProcessResult r = RunProcess(
@@ -80,6 +92,14 @@ TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
         EXPECT_EQ(r.status, 3) << c.scenario;
         EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
     }
+}
+
+TEST(HeadlessRunner, DumpThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "3", "--data-dir",
+                                        dir.path.string(), "--dump", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write the dump to /dev/full"), std::string::npos) << r.err;
 }
 
 TEST(HeadlessRunner, BrokenContentStopsWithOneLineNamingTheField) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,57 +15,125 @@
 namespace ls {
 
 namespace {
+// One limit for every step that runs the clock: an hour, or the frames of an hour at 60 per second.
+// A longer run belongs on the command line (--frames, --seconds), not in one step.
+constexpr double kMaxStepSeconds = 3600.0;
+constexpr int kMaxStepFrames = 3600 * 60;
+// Far beyond what a drag across the screen feeds in one frame, but finite.
+constexpr float kMaxAxis = 1000.0f;
+
 struct Entry {
-    int minArgs, maxArgs;
+    using Check = std::function<void(const ScenarioStep&, const std::string&)>;
+    Entry() = default;
+    Entry(int lo, int hi, Scenario::Handler h, Check c = {})
+        : minArgs(lo), maxArgs(hi), handler(std::move(h)), check(std::move(c)) {}
+    int minArgs = 0, maxArgs = 0;
     Scenario::Handler handler;
+    // Checks the arguments while the file is read, so a bad value fails before the run starts.
+    Check check;
 };
 
 std::map<std::string, Entry>& Registry();
 
-// Waits in game time with a guard: a wait that cannot end because time is stopped fails instead of
-// hanging the run.
+[[noreturn]] void FailAt(const ScenarioStep& step, const std::string& source, const std::string& what) {
+    throw ScenarioError(source + ":" + std::to_string(step.line) + ": " + what);
+}
+
+double NumberArg(const ScenarioStep& step, const std::string& source, size_t i) {
+    const std::string& s = step.args.at(i);
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+        FailAt(step, source, step.verb + ": '" + s + "' is not a number");
+    return v;
+}
+
+long long WholeArg(const ScenarioStep& step, const std::string& source, size_t i) {
+    const std::string& s = step.args.at(i);
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size())
+        FailAt(step, source, step.verb + ": '" + s + "' is not a whole number");
+    return v;
+}
+
+std::string Plain(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+double InRange(const ScenarioStep& step, const std::string& source, size_t i, double lo, double hi,
+               const std::string& unit) {
+    const double v = NumberArg(step, source, i);
+    if (v < lo || v > hi)
+        FailAt(step, source,
+               step.verb + ": " + step.args[i] + " is outside " + Plain(lo) + " to " + Plain(hi) + unit);
+    return v;
+}
+
+double Seconds(const ScenarioStep& step, const std::string& source) {
+    return InRange(step, source, 0, 0.0, kMaxStepSeconds, " seconds");
+}
+
+long long Frames(const ScenarioStep& step, const std::string& source) {
+    const long long n = WholeArg(step, source, 0);
+    if (n < 0 || n > kMaxStepFrames)
+        FailAt(step, source,
+               step.verb + ": " + step.args[0] + " is outside 0 to " + std::to_string(kMaxStepFrames) +
+                   " frames");
+    return n;
+}
+
+void AxisValues(const ScenarioStep& step, const std::string& source) {
+    for (size_t i = 0; i < 2; ++i) InRange(step, source, i, -kMaxAxis, kMaxAxis, "");
+}
+
+// Waits in game time with a guard: a wait that cannot end (time stopped, or slowed so far that it would
+// outlast an hour of game clock beyond its own length) fails instead of hanging the run.
 Scenario::Until WaitScaled(Scenario::Context& c, double seconds) {
     Engine* e = &c.engine;
     const double target = e->time() + seconds;
-    const double realStart = e->unscaledTime();
+    const double giveUp = e->unscaledTime() + seconds + kMaxStepSeconds;
     const std::string where = c.source + ":" + std::to_string(c.step.line);
-    return [e, target, realStart, where] {
+    return [e, target, giveUp, seconds, where] {
         if (e->time() >= target - 1e-9) return true;
-        if (e->unscaledTime() - realStart > 3600.0)
-            throw ScenarioError(where + ": wait: time is stopped (time scale " +
-                                std::to_string(e->timeScale) + ")");
-        return false;
+        if (e->unscaledTime() <= giveUp) return false;
+        if (e->timeScale == 0.0f) throw ScenarioError(where + ": wait: time is stopped (time scale 0)");
+        throw ScenarioError(where + ": wait: " + Plain(seconds) +
+                            " seconds of scaled time did not pass within an hour of game clock (time scale " +
+                            Plain(e->timeScale) + ")");
     };
 }
 
-void WriteDump(Engine& e, const std::string& file, const Scenario::Context* c) {
+void WriteDump(Engine& e, const std::string& file, const Scenario::Context& c) {
     std::ofstream out(file);
-    if (!out) {
-        const std::string msg = "cannot write the dump to " + file;
-        if (c) c->Fail(msg);
-        throw ScenarioError(msg);
-    }
+    if (!out) c.Fail("dump: cannot open " + file + " for writing");
     out << e.Dump().dump(1) << '\n';
+    out.close();
+    // A full disk shows only when the buffer goes out.
+    if (out.fail()) c.Fail("dump: cannot write " + file);
 }
 
 void RegisterBuiltins(std::map<std::string, Entry>& r) {
-    r["wait"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
-                     const float s = c.Number(0);
-                     if (s < 0) c.Fail("wait needs a duration of 0 or more");
-                     return WaitScaled(c, s);
-                 }};
-    r["wait-real"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
+    r["wait"] = {
+        1, 1,
+        [](Scenario::Context& c) -> Scenario::Until { return WaitScaled(c, Seconds(c.step, c.source)); },
+        Seconds};
+    r["wait-real"] = {1, 1,
+                      [](Scenario::Context& c) -> Scenario::Until {
                           Engine* e = &c.engine;
-                          const double target = e->unscaledTime() + c.Number(0);
+                          const double target = e->unscaledTime() + Seconds(c.step, c.source);
                           return [e, target] { return e->unscaledTime() >= target - 1e-9; };
-                      }};
-    r["frames"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
+                      },
+                      Seconds};
+    r["frames"] = {1, 1,
+                   [](Scenario::Context& c) -> Scenario::Until {
                        Engine* e = &c.engine;
-                       const int n = c.Integer(0);
-                       if (n < 0) c.Fail("frames needs a count of 0 or more");
-                       const int64_t target = e->frameCount() + n;
+                       const int64_t target = e->frameCount() + Frames(c.step, c.source);
                        return [e, target] { return e->frameCount() >= target; };
-                   }};
+                   },
+                   Frames};
     r["click"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
                       const std::string& path = c.step.args[0];
                       GameObject* go = GameObject::Find(path);
@@ -85,11 +154,14 @@ void RegisterBuiltins(std::map<std::string, Entry>& r) {
                         TouchInput::Get().FeedButton("Fire1", false);
                         return {};
                     }};
-    r["axis"] = {2, 2, [](Scenario::Context& c) -> Scenario::Until {
+    r["axis"] = {2, 2,
+                 [](Scenario::Context& c) -> Scenario::Until {
+                     AxisValues(c.step, c.source);
                      TouchInput::Get().FeedAxis("Mouse X", c.Number(0));
                      TouchInput::Get().FeedAxis("Mouse Y", c.Number(1));
                      return {};
-                 }};
+                 },
+                 AxisValues};
     r["edge"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
                      const std::string& a = c.step.args[0];
                      TouchInput::Edge e = TouchInput::Edge::None;
@@ -103,7 +175,7 @@ void RegisterBuiltins(std::map<std::string, Entry>& r) {
                      return {};
                  }};
     r["dump"] = {1, 1, [](Scenario::Context& c) -> Scenario::Until {
-                     WriteDump(c.engine, c.step.args[0], &c);
+                     WriteDump(c.engine, c.step.args[0], c);
                      return {};
                  }};
     r["quit"] = {0, 0, [](Scenario::Context& c) -> Scenario::Until {
@@ -123,28 +195,21 @@ std::map<std::string, Entry>& Registry() {
 }  // namespace
 
 void Scenario::Context::Fail(const std::string& what) const {
-    throw ScenarioError(source + ":" + std::to_string(step.line) + ": " + what);
+    FailAt(step, source, what);
 }
 
 float Scenario::Context::Number(size_t i) const {
-    const std::string& s = step.args.at(i);
-    try {
-        size_t used = 0;
-        const float v = std::stof(s, &used);
-        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::exception&) {
-        Fail(step.verb + ": '" + s + "' is not a number");
-    }
+    const double v = NumberArg(step, source, i);
+    if (std::abs(v) > std::numeric_limits<float>::max())
+        Fail(step.verb + ": '" + step.args[i] + "' is too large");
+    return static_cast<float>(v);
 }
 
 int Scenario::Context::Integer(size_t i) const {
-    const std::string& s = step.args.at(i);
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size())
-        Fail(step.verb + ": '" + s + "' is not a whole number");
-    return v;
+    const long long v = WholeArg(step, source, i);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        Fail(step.verb + ": '" + step.args[i] + "' is too large");
+    return static_cast<int>(v);
 }
 
 void Scenario::RegisterStep(const std::string& verb, int minArgs, int maxArgs, Handler handler) {
@@ -180,6 +245,7 @@ Scenario Scenario::Parse(std::istream& in, const std::string& source) {
                                      ? " to " + std::to_string(it->second.maxArgs)
                                      : std::string()) +
                                 " argument(s), got " + std::to_string(argc));
+        if (it->second.check) it->second.check(step, source);
         s.steps_.push_back(std::move(step));
     }
     return s;
