@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frontend/GameRunner.h"
+#include "platform/app/ModuleInstaller.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
         return ls::kRunUsage;
     }
     if (options->help) {
-        std::cout << ls::RunUsage();
+        std::cout << ls::RunUsage() << '\n' << ls::ModuleInstaller::FramePhaseOrder();
         return ls::kRunOk;
     }
     return ls::RunGame(*options);

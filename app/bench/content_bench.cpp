@@ -5,6 +5,7 @@
 #include "mission/content/ContentLoader.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
@@ -23,7 +24,7 @@ BENCHMARK(BM_LoadAllContent)->Unit(benchmark::kMillisecond);
 void BM_MapScene(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     Application::SetContentPath(LONGSHOT_CONTENT_DIR);
-    Engine engine;
+    HeadlessEngine engine;
     InstallContent(engine);
     engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", [] {});
     SetTestingMode(true, 2);
@@ -42,7 +43,7 @@ BENCHMARK(BM_MapScene)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_MapWithControllerScene(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     Application::SetContentPath(LONGSHOT_CONTENT_DIR);
-    Engine engine;
+    HeadlessEngine engine;
     InstallContent(engine);
     engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", BuildControllerScene);
     SetTestingMode(true, 3);

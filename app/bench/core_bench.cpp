@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 
 using namespace ls;
@@ -21,7 +22,7 @@ public:
 
 // One headless frame with 1,000 updating objects and 1,000 waiting routines.
 void BM_FrameThousandObjects(benchmark::State& state) {
-    Engine engine;
+    HeadlessEngine engine;
     for (int i = 0; i < 1000; ++i) {
         GameObject* go = GameObject::Create("Obj" + std::to_string(i));
         go->AddComponent<Spinner>();

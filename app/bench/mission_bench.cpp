@@ -6,6 +6,7 @@
 #include "actors/enemies/EnemyAi.h"
 #include "frontend/GameSetup.h"
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -42,7 +43,7 @@ void AlertEveryEnemy() {
 // One headless frame of the mission with the most enemies (level 15, "Roof watch": 7 on the Town map),
 // every enemy alerted and shooting.
 void BM_DensestMissionAllShooting(benchmark::State& state) {
-    Engine engine;
+    HeadlessEngine engine;
     StartMission(engine, 15);
     AlertEveryEnemy();
     engine.StepFor(1.0);
@@ -54,7 +55,7 @@ BENCHMARK(BM_DensestMissionAllShooting)->Unit(benchmark::kMicrosecond);
 // N enemies on a test map (flat ground, the player rig at the origin), alerted and shooting or standing.
 void BM_AlertedEnemies(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
-    Engine engine;
+    HeadlessEngine engine;
     engine.SetSettings(SettingsStore::OpenInMemory());
     engine.BeginBuild();
     GameObject* ground = GameObject::Create("Ground");
@@ -90,7 +91,7 @@ BENCHMARK(BM_AlertedEnemies)
 
 // Queries against the densest shipped map (Town, level 15) with its figures.
 void BM_RaycastDensestMap(benchmark::State& state) {
-    Engine engine;
+    HeadlessEngine engine;
     StartMission(engine, 15);
     const glm::vec3 eye = ControllerManager::instance->PlayerCamera->transform().position();
     const glm::vec3 dir = ControllerManager::instance->PlayerCamera->transform().forward();
@@ -101,7 +102,7 @@ void BM_RaycastDensestMap(benchmark::State& state) {
 BENCHMARK(BM_RaycastDensestMap)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapDensestMap(benchmark::State& state) {
-    Engine engine;
+    HeadlessEngine engine;
     StartMission(engine, 15);
     // The alert sphere of a shot landing among the enemies.
     glm::vec3 centre{0, 0, 40};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -23,7 +24,7 @@ constexpr int kEnemyLayer = 8;
 // A dense test map: ground, 2000 static boxes (buildings, walls, crates) over 300 x 300 units, and 100
 // figures of 10 kinematic parts each with their joints, seen from a sniper post outside the map.
 struct DenseScene {
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    std::unique_ptr<HeadlessEngine> engine = std::make_unique<HeadlessEngine>();
     std::vector<GameObject*> figures;
     std::vector<glm::vec3> figureSpots;
     std::vector<std::pair<glm::vec3, glm::vec3>> rays;

@@ -22,6 +22,7 @@
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/app/ModuleInstaller.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -133,11 +134,11 @@ std::unique_ptr<Rig> MakeMapRig(SceneNames map, const char* name) {
     Application::SetContentPath(LONGSHOT_CONTENT_DIR);
     rig->engine = std::make_unique<Engine>();
     Engine& engine = *rig->engine;
+    ModuleInstaller::InstallWindow(engine, BenchWindow());
     InstallContent(engine);
     engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", BuildControllerScene);
     const char* layout = std::getenv("LS_BENCH_LAYOUT");
     SetTestingMode(true, layout ? std::atoi(layout) : 0);
-    InstallWindowBackends(engine, BenchWindow());
     rig->video = WindowVideo();
     engine.LoadScene(static_cast<int>(map));
     engine.StepFor(5.5);
@@ -152,6 +153,7 @@ std::unique_ptr<Rig> MakeRig() {
     {
         Rig& r = *rig;
         r.engine = std::make_unique<Engine>();
+        ModuleInstaller::InstallWindow(*r.engine, BenchWindow());
         Prim("Ground", PrimitiveType::Plane, {0, 0, 80}, {30, 1, 30}, {0.35f, 0.55f, 0.3f, 1});
         const Color palette[] = {
             {0.8f, 0.3f, 0.2f, 1}, {0.3f, 0.45f, 0.8f, 1}, {0.85f, 0.75f, 0.3f, 1}, {0.6f, 0.6f, 0.62f, 1}};
@@ -171,7 +173,6 @@ std::unique_ptr<Rig> MakeRig() {
         cam->transform().localPosition = {0, 4, 0};
         cam->transform().localRotation = Quat::Euler(10, 0, 0);
         cam->AddComponent<Camera>();
-        InstallWindowBackends(*r.engine, BenchWindow());
         r.video = WindowVideo();
         for (int i = 0; i < 10; ++i) r.engine->Step();  // bake the fonts, settle the poses
         MaybeShoot(r.video, "dense");

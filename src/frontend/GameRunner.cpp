@@ -9,15 +9,13 @@
 #include "frontend/GameSetup.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/app/ModuleInstaller.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/debugdraw/DebugDraw.h"
-#include "platform/input/TouchInput.h"
 #include "platform/runner/Scenario.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/video/VideoSystem.h"
 #include "platform/window/WindowBackends.h"
 #include "player/PlayerScenarioSteps.h"
 
@@ -153,11 +151,9 @@ int RunGame(const RunOptions& o) {
     {
         Engine engine;
         engine.SetSettings(SettingsStore::Open(data / "settings.db"));
-        if (o.markers) DebugDraw::SetEnabled(true);
-        TouchInput::Get();
         if (o.headless) {
             engine.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
-            engine.AddModule(std::make_unique<NullVideoSystem>());
+            ModuleInstaller::InstallHeadless(engine);
         } else {
             engine.SetClock(std::make_unique<RealClock>());
             WindowOptions w;
@@ -167,13 +163,13 @@ int RunGame(const RunOptions& o) {
             w.screenshotFile = o.screenshot;
             w.screenshotAt = o.screenshotAt;
             try {
-                InstallWindowBackends(engine, w);
-                AudioSystem::Install(engine, "sdl");
+                ModuleInstaller::InstallWindow(engine, w);
             } catch (const std::exception& e) {
                 std::cerr << "longshot: cannot open the window: " << e.what() << " (try --headless)\n";
                 return kRunFailed;
             }
         }
+        if (o.markers) DebugDraw::SetEnabled(true);
 
         try {
             InstallGame(engine, GameOptions{o.play});

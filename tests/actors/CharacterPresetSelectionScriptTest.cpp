@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -16,7 +17,7 @@ namespace {
 // A figure with `presets` looks of two items each, and `hats` hats and `guns` guns, every entry visible
 // as authored.
 struct LooksFixture : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     CharacterPresetSelectionScript* looks = nullptr;
     std::vector<std::vector<GameObject*>> presetItems;
     std::vector<GameObject*> hats, guns;

@@ -9,6 +9,7 @@
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,7 +22,7 @@ namespace {
 const char* const kParts[] = {"Head", "Torso", "ArmL", "ArmR", "LegL", "LegR"};
 
 struct FigureTemplatesTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     void SetUp() override { Application::SetContentPath(LONGSHOT_CONTENT_DIR); }
     const FigureContent& figures() const { return LoadedContent().figures; }
     GameObject* Make(const Prefab& p) { return engine.Instantiate(p, {0, 0, 0}, Quat::identity); }

@@ -6,6 +6,7 @@
 #include "actors/AutoRotater.h"
 #include "actors/GizmoShow.h"
 #include "actors/MovePointsHolder.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/debugdraw/DebugDraw.h"
@@ -15,7 +16,7 @@ using namespace ls;
 namespace {
 
 struct BehaviourTest : ::testing::Test {
-    Engine engine;  // fixed 1/60 s frames
+    HeadlessEngine engine;  // fixed 1/60 s frames
     void StepSeconds(double s) {
         const auto frames = static_cast<int>(s * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) engine.Step();

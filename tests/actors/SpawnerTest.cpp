@@ -11,6 +11,7 @@
 #include "actors/civilians/TrapAi.h"
 #include "actors/enemies/EnemyAi.h"
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 
 using namespace ls;
@@ -37,7 +38,7 @@ Prefab Figure(const std::string& name) {
 }
 
 struct SpawnerTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     GameManager* gm = nullptr;
     EnemySpawner* enemies = nullptr;
     ExtrasSpwaner* extras = nullptr;

@@ -2,6 +2,7 @@
 
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "player/ControllerManager.h"
@@ -14,7 +15,7 @@ namespace {
 
 // A bare mission manager with the objects the counters and pop-ups touch, and no start of play.
 struct BareMission : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     GameManager* gm = nullptr;
     GameObject* head = nullptr;
     GameObject* body = nullptr;

@@ -5,6 +5,7 @@
 #include "mission/MissionDataHandler.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "progress/GameDataHandler.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The shipped maps, with an empty stand-in for the controller scene.
 struct LevelActivationTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     int controllerLoads = 0;
 
     void SetUp() override {

@@ -4,6 +4,7 @@
 
 #include "mission/MissionDataHandler.h"
 #include "mission/MissionTypes.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "progress/GameDataHandler.h"
@@ -14,7 +15,7 @@ namespace {
 
 // 20 authored missions "A0".."A19" and 5 repeating "R0".."R4"; authored 2 and repeating 1 are in Town.
 struct MissionChoiceTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     GameDataHandler* data = nullptr;
     MissionDataHandler* missions = nullptr;
     int loadedMap = -1;

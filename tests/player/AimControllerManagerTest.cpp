@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "player/AimControllerManager.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // A bone with a gun held off its pivot, and a point to aim at.
 struct AimBone : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     AimControllerManager* aim = nullptr;
     GameObject* bone = nullptr;
     GameObject* gun = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "player/FiringManager.h"
@@ -12,7 +13,7 @@ using namespace ls;
 namespace {
 
 struct FourWeapons : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     FiringManager* firing = nullptr;
     void SetUp() override {
         Debug::ClearHistory();
@@ -49,7 +50,7 @@ TEST_F(FourWeapons, EveryWeaponKnowsItsOwnerBeforeTheFirstFrame) {
 }
 
 TEST(FiringManagerTest, NoWeaponsMeansNothingToFire) {
-    Engine engine;
+    HeadlessEngine engine;
     auto* firing = GameObject::Create("FiringManager")->AddComponent<FiringManager>();
     firing->SelectWeapon(1);
     EXPECT_EQ(firing->SelectedWeaponIndex, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/AutoDisablerOrDestroyer.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/video/MeshRenderer.h"
@@ -15,7 +16,7 @@ using namespace ls;
 namespace {
 
 struct LayerAndTagCheckerManagerTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     LayerAndTagCheckerManager* impacts = nullptr;
     void SetUp() override {
         impacts = GameObject::Create("LayerAndTagCheckerManager")->AddComponent<LayerAndTagCheckerManager>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -19,7 +20,7 @@
 // The player rig as the controller scene builds it, with a mission manager whose own start of play is
 // kept out of the way, and the fire button and edges of the touch-input kit at hand.
 struct PlayerRigFixture : ::testing::Test {
-    ls::Engine engine;
+    ls::HeadlessEngine engine;
     ls::GameObject* controls = nullptr;
     ls::GameObject* hud = nullptr;
     ls::GameManager* gm = nullptr;

@@ -8,6 +8,7 @@
 #include "actors/GameLayers.h"
 #include "actors/OneShotSound.h"
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -26,7 +27,7 @@
 // A weapon on a bare camera at eye height looking down +Z, a firing manager, the impact manager and a
 // mission manager whose own start of play is kept out of the way. Targets are built per test in front.
 struct ShotFixture : ::testing::Test {
-    ls::Engine engine;
+    ls::HeadlessEngine engine;
     ls::GameManager* gm = nullptr;
     ls::FiringManager* firing = nullptr;
     ls::WeaponsScript* weapon = nullptr;

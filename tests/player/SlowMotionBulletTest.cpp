@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The bullet on its own: no weapon takes the hit, no camera follows; the steps are what is watched.
 struct SlowMotionBulletTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     SlowMotionBullet* bullet = nullptr;
     GameObject* obj = nullptr;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,7 @@ namespace {
 
 // A bare rig: a yaw pivot carrying a pitch pivot carrying a camera.
 struct BareRig : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     WeaponsCameraRotation* rig = nullptr;
     GameObject* yaw = nullptr;
     GameObject* pitch = nullptr;

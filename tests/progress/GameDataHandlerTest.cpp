@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
@@ -16,7 +17,7 @@ GameDataHandler* MakeHandler() {
 }
 
 TEST(GameDataHandlerTest, FirstRunWritesDefaults) {
-    Engine engine;
+    HeadlessEngine engine;
     GameDataHandler* h = MakeHandler();
     engine.Step();
     EXPECT_EQ(GameDataHandler::instance.get(), h);
@@ -38,7 +39,7 @@ TEST(GameDataHandlerTest, FirstRunWritesDefaults) {
 }
 
 TEST(GameDataHandlerTest, LaterLaunchKeepsStoredValuesEvenAtZeroGold) {
-    Engine engine;
+    HeadlessEngine engine;
     PlayerPrefs::SetInt("IniSystemsValues", 1);
     PlayerPrefs::SetInt("Gold_", 0);
     PlayerPrefs::SetInt("_Level", 12);
@@ -54,7 +55,7 @@ TEST(GameDataHandlerTest, LaterLaunchKeepsStoredValuesEvenAtZeroGold) {
 }
 
 TEST(GameDataHandlerTest, GoldLevelAndItemOperations) {
-    Engine engine;
+    HeadlessEngine engine;
     GameDataHandler* h = MakeHandler();
     engine.Step();
     EXPECT_TRUE(h->CheckAndSubGoldValue(10000));  // the whole balance may be spent

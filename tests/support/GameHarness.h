@@ -5,6 +5,7 @@
 
 #include "frontend/GameSetup.h"
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
@@ -12,7 +13,7 @@
 
 // The whole game in-process on the fixed-step clock, with in-memory stored settings.
 struct GameHarness {
-    ls::Engine engine;
+    ls::HeadlessEngine engine;
 
     // `prefs` runs before the game starts, to seed the stored settings (e.g. the level).
     explicit GameHarness(bool directPlay = true, const std::function<void()>& prefs = {}) {

@@ -15,23 +15,12 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
 }
 
 AudioSystem& AudioSystem::Get() {
-    Engine& engine = Engine::Get();
-    if (AudioSystem* a = engine.GetModule<AudioSystem>()) return *a;
-    return *engine.AddModule(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
+    return Engine::Get().RequireModule<AudioSystem>("AudioSystem");
 }
 
 AudioSystem* AudioSystem::Find() {
     Engine* engine = Engine::TryGet();
     return engine ? engine->GetModule<AudioSystem>() : nullptr;
-}
-
-AudioSystem& AudioSystem::Install(Engine& engine, std::string_view backend) {
-    std::unique_ptr<AudioDevice> device = AudioDevice::Create(backend);
-    if (AudioSystem* a = engine.GetModule<AudioSystem>()) {
-        a->SetDevice(std::move(device));
-        return *a;
-    }
-    return *engine.AddModule(std::make_unique<AudioSystem>(std::move(device)));
 }
 
 const ClipLibrary& AudioSystem::Clips() {

@@ -15,14 +15,10 @@ class AudioSystem : public EngineModule {
 public:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
 
-    // The module on the running engine. When none was installed, a null-backed one is added, so a
-    // headless run never initialises SDL audio.
+    // The module on the running engine.
     static AudioSystem& Get();
     // The module if one is installed, nullptr otherwise (or when no engine runs).
     static AudioSystem* Find();
-    // Installs the backend chosen at start-up ("sdl" or "null"; see AudioDevice::Create). An installed
-    // module gets the new device, and whatever played on the old one stops.
-    static AudioSystem& Install(Engine& engine, std::string_view backend);
 
     AudioDevice& Device() { return *device_; }
     AudioMixer& Mixer() { return device_->Mixer(); }

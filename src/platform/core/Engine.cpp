@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -56,6 +58,21 @@ Engine::~Engine() {
 Engine& Engine::Get() {
     if (!current_) throw std::logic_error("no engine is running");
     return *current_;
+}
+
+void Engine::AddModuleUnder(std::type_index key, std::unique_ptr<EngineModule> m) {
+    if (!m || moduleIndex_.count(key)) {
+        std::fprintf(stderr, "longshot: module %s installed %s\n", key.name(), m ? "twice" : "empty");
+        std::abort();
+    }
+    moduleIndex_[key] = m.get();
+    modules_.push_back(std::move(m));
+}
+
+void Engine::MissingModule(const char* name) {
+    std::fprintf(stderr, "longshot: no %s module on the running engine; install it through ModuleInstaller\n",
+                 name);
+    std::abort();
 }
 
 // ---------------------------------------------------------------- frame

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -127,17 +128,26 @@ public:
     // Applies pending loads now (tests and start-up).
     void ApplyPendingLoads();
 
-    // --- modules
+    // --- modules (installed by ModuleInstaller, which declares their frame order)
+    // The module under the interface T, or null.
     template <class T>
     T* GetModule() const {
         auto it = moduleIndex_.find(std::type_index(typeid(T)));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The module under T; a missing one is a wiring fault, so this aborts naming it.
     template <class T>
-    T* AddModule(std::unique_ptr<T> m) {
-        T* raw = m.get();
-        moduleIndex_[std::type_index(typeid(T))] = raw;
-        modules_.push_back(std::move(m));
+    T& RequireModule(const char* name) const {
+        T* m = GetModule<T>();
+        if (!m) MissingModule(name);
+        return *m;
+    }
+    // Installs `m` under the interface Key, which must be named: a backend is never found under its own
+    // type. Modules take part in the frame in the order they are added; adding a key twice aborts.
+    template <class Key>
+    Key* AddModule(std::unique_ptr<std::type_identity_t<Key>> m) {
+        Key* raw = m.get();
+        AddModuleUnder(std::type_index(typeid(Key)), std::move(m));
         return raw;
     }
 
@@ -205,6 +215,8 @@ private:
     void DeactivateComponent(Component* c);  // OnDisable as due
     void BuildScene(int buildIndex);
     void JsonObject(const GameObject* go, nlohmann::json& list) const;
+    void AddModuleUnder(std::type_index key, std::unique_ptr<EngineModule> m);
+    [[noreturn]] static void MissingModule(const char* name);
 
     static Engine* current_;
 

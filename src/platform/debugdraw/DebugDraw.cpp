@@ -3,9 +3,7 @@
 namespace ls {
 
 DebugDraw& DebugDraw::Get() {
-    Engine& e = Engine::Get();
-    if (auto* d = e.GetModule<DebugDraw>()) return *d;
-    return *e.AddModule(std::make_unique<DebugDraw>());
+    return Engine::Get().RequireModule<DebugDraw>("DebugDraw");
 }
 
 bool DebugDraw::Enabled() {

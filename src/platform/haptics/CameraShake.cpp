@@ -5,9 +5,7 @@
 namespace ls {
 
 CameraShake& CameraShake::Get() {
-    Engine& e = Engine::Get();
-    if (auto* s = e.GetModule<CameraShake>()) return *s;
-    return *e.AddModule(std::make_unique<CameraShake>());
+    return Engine::Get().RequireModule<CameraShake>("CameraShake");
 }
 
 float CameraShake::Remaining(double now) const {

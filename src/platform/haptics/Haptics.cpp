@@ -21,13 +21,13 @@ const char* HapticTypeName(HapticType t) {
     return "?";
 }
 
-Haptics::Haptics() : backend_(std::make_unique<NullHapticsBackend>()) {}
+Haptics::Haptics(std::unique_ptr<HapticsBackend> backend) {
+    SetBackend(std::move(backend));
+}
 Haptics::~Haptics() = default;
 
 Haptics& Haptics::Get() {
-    Engine& e = Engine::Get();
-    if (auto* h = e.GetModule<Haptics>()) return *h;
-    return *e.AddModule(std::make_unique<Haptics>());
+    return Engine::Get().RequireModule<Haptics>("Haptics");
 }
 
 void Haptics::SetHapticsActive(bool active) {

@@ -20,11 +20,11 @@ public:
     virtual void Update(double realDelta) {}
 };
 
-// The haptics library: a global on/off switch and the five haptic types. One per engine, added on first
-// use with the recording backend, so headless runs and tests need nothing else.
+// The haptics library: a global on/off switch and the five haptic types. One per engine; headless it
+// records, in the window it rumbles.
 class Haptics : public EngineModule {
 public:
-    Haptics();
+    explicit Haptics(std::unique_ptr<HapticsBackend> backend = nullptr);  // null: the recorder
     ~Haptics() override;
 
     static Haptics& Get();

@@ -3,9 +3,7 @@
 namespace ls {
 
 TouchInput& TouchInput::Get() {
-    Engine& e = Engine::Get();
-    if (auto* t = e.GetModule<TouchInput>()) return *t;
-    return *e.AddModule(std::make_unique<TouchInput>());
+    return Engine::Get().RequireModule<TouchInput>("TouchInput");
 }
 
 float TouchInput::GetAxis(const std::string& name) const {

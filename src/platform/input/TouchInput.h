@@ -16,7 +16,7 @@ public:
     enum class Edge { None, Left, Right };
     using EdgeListener = std::function<void(Edge edge, bool entered)>;
 
-    // The module on the running engine, added on first use.
+    // The module on the running engine.
     static TouchInput& Get();
 
     // --- read by the game

@@ -1121,8 +1121,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Get() {
     Engine& e = Engine::Get();
-    if (auto* w = e.GetModule<PhysicsWorld>()) return *w;
-    return *e.AddModule(std::make_unique<PhysicsWorld>());
+    return e.RequireModule<PhysicsWorld>("PhysicsWorld");
 }
 
 PhysicsWorld* PhysicsWorld::Find() {

@@ -35,7 +35,7 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world of the running engine, added on first use.
+    // The world of the running engine.
     static PhysicsWorld& Get();
     // The world of the running engine, or null when there is none.
     static PhysicsWorld* Find();

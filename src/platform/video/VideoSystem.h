@@ -8,7 +8,7 @@
 namespace ls {
 
 // Draws the scene and the UI at the end of every frame. Backends: gl/ (SDL2 window, OpenGL ES 3) and
-// null/ (headless: draws nothing, counts frames).
+// null/ (headless: draws nothing and records what it was asked).
 class VideoSystem : public EngineModule {
 public:
     virtual const char* BackendName() const = 0;
@@ -18,13 +18,6 @@ public:
 
 protected:
     int framesDrawn_ = 0;
-};
-
-class NullVideoSystem : public VideoSystem {
-public:
-    const char* BackendName() const override { return "null"; }
-    bool SaveScreenshot(const std::filesystem::path&) override { return false; }
-    void OnFrameEnd() override { ++framesDrawn_; }
 };
 
 }  // namespace ls

@@ -20,11 +20,8 @@ struct WindowOptions {
     bool controlsHint = true;  // the controls, shown once at start and faded out
 };
 
-// Opens the window and puts in the windowed backends: video (OpenGL ES 3 in an SDL2 window), the event
-// pump (mouse, touch, gamepad and keys into the touch-input kit; clicks on UI buttons; resize; quit) and
-// haptics (gamepad rumble, or a camera shake without a gamepad). Throws std::runtime_error when the
-// window or its GL context cannot be made. Nothing of this runs unless it is called.
-void InstallWindowBackends(Engine& engine, const WindowOptions& options);
+// The window's modules are installed by ModuleInstaller::InstallWindow; these reach them on the running
+// engine.
 
 // The user closed the window (the engine is told to quit as well).
 bool WindowQuitRequested();
@@ -33,10 +30,7 @@ bool WindowQuitRequested();
 // `quitAfter` the game then quits. False when no window is installed.
 bool RequestScreenshot(const std::filesystem::path& file, double gameTime, bool quitAfter);
 
-// The installed window's video system, or null.
+// The running engine's window video system, or null (headless, or no engine).
 GlVideoSystem* WindowVideo();
-
-// Called by the window's modules as the engine that holds them goes away.
-void ForgetWindowBackends(const Engine* engine);
 
 }  // namespace ls

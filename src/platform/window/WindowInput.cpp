@@ -33,7 +33,6 @@ WindowInput::WindowInput(Engine& engine, std::shared_ptr<SdlWindow> window)
 }
 
 WindowInput::~WindowInput() {
-    ForgetWindowBackends(&engine_);
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
 }
 

@@ -13,6 +13,7 @@
 #include "actors/enemies/EnemyHitBox.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -24,7 +25,7 @@
 // the way, so the tests place the figures) and the real player rig at the origin, at full health. Figures
 // come from the real templates.
 struct FigureMission : ::testing::Test {
-    ls::Engine engine;
+    ls::HeadlessEngine engine;
     ls::GameManager* gm = nullptr;
     ls::ControllerManager* cm = nullptr;
     ls::GameObject* civiKilledText = nullptr;

@@ -7,6 +7,7 @@
 #include "actors/props/BlastEffect.h"
 #include "actors/props/ExplosiveScript.h"
 #include "mission/GameManager.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -35,7 +36,7 @@ int CountLog(std::string_view fragment) {
 // A field with the real barrel and figure templates, and a mission manager that only counts: it is kept
 // disabled so the mission never starts.
 struct BlastField : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     GameManager* gm = nullptr;
     GameObject *bodyPop = nullptr, *headPop = nullptr, *boomPop = nullptr;
 

@@ -5,6 +5,7 @@
 #include "actors/props/FlyingBoxSetup.h"
 #include "mission/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +37,7 @@ bool Glows(const FlyingBoxScript& box) {
 
 // The mission's flying box as the controller scene builds it, with a manager that only holds it.
 struct FlyingBoxField : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     GameManager* gm = nullptr;
     FlyingBoxScript* box = nullptr;
 

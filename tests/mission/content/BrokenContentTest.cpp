@@ -8,6 +8,7 @@
 #include "mission/content/ContentLoader.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 
 using namespace ls;
@@ -173,7 +174,7 @@ TEST(BrokenContentFiles, InstallContentThrowsTheLineAndRegistersNoMap) {
     copy.Edit("maps/town.json", [](json& j) {
         j["layouts"][0]["enemies"][0]["route"] = {"nowhere", "streetEast"};
     });
-    Engine engine;
+    HeadlessEngine engine;
     Application::SetContentPath(copy.root);
     try {
         InstallContent(engine);

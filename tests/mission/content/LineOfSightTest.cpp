@@ -8,6 +8,7 @@
 #include "mission/content/GameContent.h"
 #include "mission/content/LayoutSight.h"
 #include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -19,7 +20,7 @@ namespace {
 // Each shipped layout with its real figures spawned: a shot from the post's eye at an enemy's torso (or a
 // trap's lock) strikes that enemy (or that lock) before anything else.
 struct LineOfSightTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     void SetUp() override {
         Application::SetContentPath(LONGSHOT_CONTENT_DIR);
         InstallContent(engine);

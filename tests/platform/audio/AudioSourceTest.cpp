@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioDevice.h"
@@ -19,7 +20,7 @@ AudioClipPtr Tone(const char* name, double seconds) {
 }
 
 struct AudioSourceTest : ::testing::Test {
-    Engine engine;  // fixed 1/60 s steps
+    HeadlessEngine engine;  // fixed 1/60 s steps
     AudioSystem& audio = AudioSystem::Get();
     NullAudioDevice& device = static_cast<NullAudioDevice&>(audio.Device());
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -36,7 +37,7 @@ public:
 
 struct EngineTest : ::testing::Test {
     void SetUp() override { g_log.clear(); }
-    Engine engine;
+    HeadlessEngine engine;
 };
 
 TEST_F(EngineTest, LifecycleRunsInDocumentedOrder) {
@@ -152,7 +153,7 @@ class RoutineWaitTest : public ::testing::TestWithParam<RoutineCase> {};
 
 TEST_P(RoutineWaitTest, WaitsHonourTheTimeScale) {
     const RoutineCase c = GetParam();
-    Engine engine;
+    HeadlessEngine engine;
     auto* w = GameObject::Create("W")->AddComponent<Waiter>();
     w->mode = c.mode;
     engine.Step();

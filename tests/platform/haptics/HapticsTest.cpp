@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/CameraShake.h"
 #include "platform/haptics/HapticPattern.h"
@@ -17,8 +18,8 @@ constexpr HapticType kAll[] = {HapticType::MediumImpact, HapticType::HeavyImpact
                                HapticType::Success, HapticType::Failure};
 
 TEST(HapticsTest, HeadlessRecordsEachRequestWithItsType) {
-    Engine engine;
-    EXPECT_EQ(engine.GetModule<Haptics>(), nullptr);  // nothing until asked for
+    HeadlessEngine engine;
+    ASSERT_NE(engine.GetModule<Haptics>(), nullptr);  // installed headless, with the recorder
     for (HapticType t : kAll) Haptics::Haptic(t);
     Haptics::Haptic(HapticType::Success);
     auto& rec = dynamic_cast<NullHapticsBackend&>(Haptics::Get().Backend());
@@ -30,7 +31,7 @@ TEST(HapticsTest, HeadlessRecordsEachRequestWithItsType) {
 }
 
 TEST(HapticsTest, GlobalSwitchSilencesEverything) {
-    Engine engine;
+    HeadlessEngine engine;
     EXPECT_TRUE(Haptics::HapticsActive());
     Haptics::SetHapticsActive(false);
     for (HapticType t : kAll) Haptics::Haptic(t);
@@ -64,7 +65,7 @@ struct FakeRumbler : Rumbler {
 };
 
 TEST(SdlHapticsTest, PlaysThePulsesOfAPatternOverTime) {
-    Engine engine;
+    HeadlessEngine engine;
     std::vector<std::tuple<float, float, int>> calls;
     SdlHapticsBackend backend(std::make_unique<FakeRumbler>(&calls));
     backend.Play(HapticType::Failure);
@@ -77,11 +78,11 @@ TEST(SdlHapticsTest, PlaysThePulsesOfAPatternOverTime) {
         EXPECT_FLOAT_EQ(std::get<0>(calls[i]), p.pulses[i].low);
         EXPECT_EQ(std::get<2>(calls[i]), p.pulses[i].ms);
     }
-    EXPECT_EQ(engine.GetModule<CameraShake>(), nullptr);
+    EXPECT_EQ(CameraShake::Get().Requests(), 0);  // a gamepad rumbles; the view stays still
 }
 
 TEST(SdlHapticsTest, WithoutAGamepadTheViewShakesInstead) {
-    Engine engine;
+    HeadlessEngine engine;
     std::vector<std::tuple<float, float, int>> calls;
     auto rumbler = std::make_unique<FakeRumbler>(&calls);
     rumbler->plugged = false;

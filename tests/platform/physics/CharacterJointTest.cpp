@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsScene.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 struct CharacterJointTest : ::testing::Test {
     CharacterJointTest() { engine.SetClock(std::make_unique<FixedClock>(0.02)); }
-    Engine engine;
+    HeadlessEngine engine;
 };
 
 // An upper and a lower part, one above the other, touching at y = 1; the lower one hangs on the upper.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/physics/PhysicsScene.h"
 
 using namespace ls;
@@ -12,7 +13,7 @@ using namespace physics_test;
 namespace {
 
 struct OverlapSphereTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
 };
 
 bool Contains(const std::vector<Collider*>& v, const GameObject* go) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsScene.h"
 
@@ -21,7 +22,7 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float eps = k
 
 struct RaycastTest : ::testing::Test {
     ~RaycastTest() override { Physics::autoSyncTransforms = false; }
-    Engine engine;
+    HeadlessEngine engine;
 };
 
 TEST_F(RaycastTest, NearestHitWithinMaskAndRange) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsScene.h"
@@ -19,7 +20,7 @@ struct RigidbodyTest : ::testing::Test {
         engine.fixedDeltaTime = 0.02f;
     }
     ~RigidbodyTest() override { Physics::gravity = {0.0f, -9.81f, 0.0f}; }
-    Engine engine;
+    HeadlessEngine engine;
 };
 
 Rigidbody* Floating(const glm::vec3& pos, float mass = 1.0f) {
@@ -231,7 +232,7 @@ TEST_F(RigidbodyTest, DumpShowsTheBody) {
 
 // A small pile of boxes knocked over: two runs from the same start end bit for bit the same.
 std::vector<glm::vec3> RunPile() {
-    Engine e;
+    HeadlessEngine e;
     e.SetClock(std::make_unique<FixedClock>(0.02));
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
     std::vector<Rigidbody*> boxes;

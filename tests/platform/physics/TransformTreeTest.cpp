@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/TransformTree.h"
@@ -12,7 +13,7 @@ using namespace ls;
 namespace {
 
 struct TransformTreeTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     std::vector<GameObject*> objects;
 
     // A random hierarchy of `n` objects with turned, non-uniformly scaled parents.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/video/gl/FigurePoser.h"
@@ -22,7 +23,7 @@ struct ChooseCase {
 class FigurePoseChoiceTest : public ::testing::TestWithParam<ChooseCase> {};
 
 TEST_P(FigurePoseChoiceTest, FromTheAnimator) {
-    Engine engine;
+    HeadlessEngine engine;
     const ChooseCase& c = GetParam();
     auto* a = GameObject::Create("F")->AddComponent<Animator>();
     for (auto& [k, v] : c.bools) a->SetBool(k, v);
@@ -70,7 +71,7 @@ Figure Build() {
 }
 
 TEST(FigurePoserTest, WalkingSwingsTheLegsAgainstEachOtherAboutTheHips) {
-    Engine engine;
+    HeadlessEngine engine;
     Figure f = Build();
     f.animator->SetBool("Move", true);
     FigurePoser poser;
@@ -98,7 +99,7 @@ TEST(FigurePoserTest, WalkingSwingsTheLegsAgainstEachOtherAboutTheHips) {
 }
 
 TEST(FigurePoserTest, AimingRaisesTheRightArmForward) {
-    Engine engine;
+    HeadlessEngine engine;
     Figure f = Build();
     f.animator->SetBool("Alert", true);
     FigurePoser poser;
@@ -112,7 +113,7 @@ TEST(FigurePoserTest, AimingRaisesTheRightArmForward) {
 }
 
 TEST(FigurePoserTest, DynamicPartsAndNonFiguresAreLeftAlone) {
-    Engine engine;
+    HeadlessEngine engine;
     Figure f = Build();
     f.animator->SetBool("Move", true);
     f.parts[FigurePoser::Torso]->GetComponent<Rigidbody>()->SetKinematic(false);

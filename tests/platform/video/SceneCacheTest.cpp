@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/app/ModuleInstaller.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Screen.h"
 #include "platform/video/Camera.h"
@@ -34,17 +35,17 @@ struct SceneCacheTest : ::testing::Test {
         RenderSettings::fog = false;
         RenderSettings::sunDirection = {0, 0, 1};  // straight onto the face the camera sees first
         engine = std::make_unique<Engine>();
-        camera = GameObject::Create("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().localPosition = {0, 0, -6};
-        camera->AddComponent<Camera>()->fieldOfView = 50;
-        box = Box("Box", {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
         WindowOptions o;
         o.width = kWidth;
         o.height = kHeight;
         o.controlsHint = false;
         o.frameCounter = false;
-        InstallWindowBackends(*engine, o);
+        ModuleInstaller::InstallWindow(*engine, o);
+        camera = GameObject::Create("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform().localPosition = {0, 0, -6};
+        camera->AddComponent<Camera>()->fieldOfView = 50;
+        box = Box("Box", {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
         video = WindowVideo();
         ASSERT_NE(video, nullptr);
         video->SetFrameCounterVisible(false);

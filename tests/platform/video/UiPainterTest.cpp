@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,7 +22,7 @@ using namespace ls;
 namespace {
 
 struct UiPainterTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     SpriteAtlas sprites;
     FontCache fonts;
     UiPainter painter{sprites, fonts};
@@ -262,7 +263,7 @@ TEST(UiWalkerTest, ScrollOffsetPutsTopOrBottomInView) {
 }
 
 TEST(UiWalkerTest, SkipsInactiveBranchesAndDisabledCanvases) {
-    Engine engine;
+    HeadlessEngine engine;
     GameObject* c = Ui::Canvas("C", 0);
     GameObject* hidden = Ui::Node(c, "Hidden");
     Ui::Node(hidden, "Child");

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "DemoScene.h"
+#include "platform/app/ModuleInstaller.h"
 #include "platform/core/Engine.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/ui/Screen.h"
@@ -31,13 +32,13 @@ glm::ivec3 At(const std::vector<uint8_t>& px, int w, int x, int y) {
 
 TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
     Engine engine;
-    demo::Build();
-    DebugDraw::SetEnabled(true);
     WindowOptions o;
     o.width = 640;
     o.height = 360;
     o.controlsHint = false;
-    InstallWindowBackends(engine, o);
+    ModuleInstaller::InstallWindow(engine, o);
+    demo::Build();
+    DebugDraw::SetEnabled(true);
     GlVideoSystem* video = WindowVideo();
     ASSERT_NE(video, nullptr);
     EXPECT_STREQ(video->BackendName(), "gl");
@@ -80,15 +81,15 @@ TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
              : std::filesystem::temp_directory_path() / "longshot_smoke_shot.png";
     std::filesystem::remove(file);
     Engine engine;
-    demo::Build(40, 6);
-    DebugDraw::SetEnabled(true);
     WindowOptions o;
     o.width = 1280;
     o.height = 720;
     o.controlsHint = true;
     o.screenshotFile = file.string();
     o.screenshotAt = 0.5;
-    InstallWindowBackends(engine, o);
+    ModuleInstaller::InstallWindow(engine, o);
+    demo::Build(40, 6);
+    DebugDraw::SetEnabled(true);
     int frames = 0;
     while (!engine.QuitRequested() && frames < 200) {
         engine.Step();

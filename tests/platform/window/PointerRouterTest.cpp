@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/settings/PlayerPrefs.h"
@@ -18,7 +19,7 @@ using MB = PointerRouter::MouseButton;
 namespace {
 
 struct PointerRouterTest : ::testing::Test {
-    Engine engine;
+    HeadlessEngine engine;
     TouchInput& input = TouchInput::Get();
     PointerRouter router{input, engine};
     GameObject* canvas = Ui::Canvas("Hud", 10);
@@ -222,7 +223,7 @@ TEST_F(PointerRouterTest, SliderFollowsThePointerAndWheelScrolls) {
 }
 
 TEST(WindowInputTest, EscapeResumesWhenPausedAndPausesOtherwise) {
-    Engine engine;
+    HeadlessEngine engine;
     GameObject* hud = Ui::Canvas("PlayerHudCanves", 20);
     Button* pause = Ui::MakeButton(hud, "PauseBtn", "II", Ui::Anchor::TopRight(), {-24, -20}, {72, 72});
     GameObject* screens = Ui::Canvas("ScreensCanvas", 30);

@@ -1,10 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/input/TouchInput.h"
-#include "platform/video/VideoSystem.h"
 #include "platform/window/WindowBackends.h"
 
 using namespace ls;
@@ -12,9 +11,7 @@ using namespace ls;
 namespace {
 
 TEST(WindowBackendsTest, HeadlessRunsTouchNoWindowNoDisplay) {
-    Engine engine;
-    engine.AddModule(std::make_unique<NullVideoSystem>());
-    TouchInput::Get();
+    HeadlessEngine engine;
     Haptics::Haptic(HapticType::MediumImpact);
     for (int i = 0; i < 3; ++i) engine.Step();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+namespace ls {
+
+struct WindowOptions;
+
+// The one place engine modules are installed, headless or windowed, each under its interface. The order
+// of installation is the order in which the modules take part in every frame phase:
+//
+//   1. TouchInput    frame start: what the backends fed during the last frame becomes this frame's input
+//   2. PhysicsWorld  frame start, fixed steps, late frame, frame end: takes over moved transforms,
+//                    simulates; component destroys leave the world
+//   3. DebugDraw     frame start: starts recording markers; late frame: the frame's markers are shown
+//   4. CameraShake   read by the video while drawing
+//   5. Haptics       frame end: runs rumble patterns (headless: the recorder)
+//   6. AudioSystem   frame end: advances the device by the frame's real time (headless: the null device)
+//   7. WindowInput   frame end, window only: pumps window events into TouchInput, before the drawing so a
+//                    resize is drawn at once
+//   8. VideoSystem   frame end, last: draws the frame (headless: the null video records it)
+//
+// A new module is one line in ModuleInstaller.cpp, at its place in this order.
+class ModuleInstaller {
+public:
+    // The list above, for --help.
+    static const char* FramePhaseOrder();
+    static void InstallHeadless(Engine& engine);
+    // Opens the window and installs its backends. Throws std::runtime_error when the window or its GL
+    // context cannot be made.
+    static void InstallWindow(Engine& engine, const WindowOptions& options);
+};
+
+}  // namespace ls
