@@ -37,16 +37,16 @@ struct DenseScene {
         engine->BeginBuild();
         GameObject* map = GameObject::Create("Map");
         GameObject* ground = GameObject::Create("Ground", &map->transform());
-        ground->transform().localPosition = {0, -0.5f, 0};
+        ground->transform().SetLocalPosition({0, -0.5f, 0});
         ground->tag = "Dirt";
         ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
         const char* tags[] = {"Concrete", "Wood", "Metal", "Sand"};
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* b = GameObject::Create("Box" + std::to_string(i), &map->transform());
             const glm::vec3 size(1.0f + 7.0f * u(rng), 1.0f + 11.0f * u(rng), 1.0f + 7.0f * u(rng));
-            b->transform().localPosition = {300.0f * u(rng) - 150.0f, size.y * 0.5f,
-                                            300.0f * u(rng) - 150.0f};
-            b->transform().localRotation = Quat::Euler(0, 360.0f * u(rng), 0);
+            b->transform().SetLocalPosition(
+                {300.0f * u(rng) - 150.0f, size.y * 0.5f, 300.0f * u(rng) - 150.0f});
+            b->transform().SetLocalRotation(Quat::Euler(0, 360.0f * u(rng), 0));
             b->tag = tags[i % 4];
             b->AddComponent<BoxCollider>()->size = size;
         }
@@ -76,7 +76,7 @@ struct DenseScene {
                            Rigidbody* joinTo, int shape) {
         GameObject* go = GameObject::Create(name, parent);
         go->layer = kEnemyLayer;
-        go->transform().localPosition = local;
+        go->transform().SetLocalPosition(local);
         if (shape == 0) {
             go->AddComponent<BoxCollider>()->size = {0.35f, 0.3f, 0.25f};
         } else if (shape == 1) {
@@ -97,7 +97,7 @@ struct DenseScene {
 
     static GameObject* MakeFigure(const glm::vec3& spot, int index) {
         GameObject* root = GameObject::Create("Enemy" + std::to_string(index));
-        root->transform().localPosition = spot;
+        root->transform().SetLocalPosition(spot);
         Transform* r = &root->transform();
         Rigidbody* hips = Part("Hips", r, {0, 1.0f, 0}, nullptr, 0);
         Rigidbody* spine = Part("Spine", &hips->transform(), {0, 0.25f, 0}, hips, 0);
@@ -199,12 +199,13 @@ void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
     for (auto _ : state) {
         phase = phase > 0.5f ? 0.0f : phase + 0.01f;
         for (size_t f = 0; f < s.figures.size(); ++f)
-            s.figures[f]->transform().localPosition = s.figureSpots[f] + glm::vec3(phase, 0, 0);
+            s.figures[f]->transform().SetLocalPosition(s.figureSpots[f] + glm::vec3(phase, 0, 0));
         s.world().OnFrameStart();
         const auto& r = s.rays[i++ & 255];
         benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));
     }
-    for (size_t f = 0; f < s.figures.size(); ++f) s.figures[f]->transform().localPosition = s.figureSpots[f];
+    for (size_t f = 0; f < s.figures.size(); ++f)
+        s.figures[f]->transform().SetLocalPosition(s.figureSpots[f]);
     for (int k = 0; k < 40; ++k) Physics::SyncTransforms();
 }
 BENCHMARK(BM_RaycastAfterAllFiguresMoved)
@@ -233,7 +234,7 @@ void BM_SpawnBodyThenRaycast(benchmark::State& state) {
     RaycastHit hit;
     for (auto _ : state) {
         GameObject* shell = GameObject::Create("Shell");
-        shell->transform().localPosition = s.post;
+        shell->transform().SetLocalPosition(s.post);
         shell->AddComponent<BoxCollider>()->size = {0.02f, 0.02f, 0.06f};
         shell->AddComponent<Rigidbody>()->AddForce({0.5f, 0.5f, 0}, ForceMode::Impulse);
         const auto& r = s.rays[i++ & 255];

@@ -42,8 +42,8 @@ namespace {
 GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c,
                  Transform* parent = nullptr) {
     GameObject* g = GameObject::Create(name, parent);
-    g->transform().localPosition = pos;
-    g->transform().localScale = scale;
+    g->transform().SetLocalPosition(pos);
+    g->transform().SetLocalScale(scale);
     auto* r = g->AddComponent<MeshRenderer>();
     r->shape = t;
     r->material().color = c;
@@ -52,8 +52,8 @@ GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 sca
 
 void Figure(glm::vec3 at, int i) {
     GameObject* root = GameObject::Create("Figure");
-    root->transform().localPosition = at;
-    root->transform().localRotation = Quat::Euler(0, 180.0f + static_cast<float>(i * 37 % 90) - 45.0f, 0);
+    root->transform().SetLocalPosition(at);
+    root->transform().SetLocalRotation(Quat::Euler(0, 180.0f + static_cast<float>(i * 37 % 90) - 45.0f, 0));
     Transform* t = &root->transform();
     const Color skin{0.9f, 0.72f, 0.6f, 1}, shirt{0.3f + 0.02f * static_cast<float>(i), 0.4f, 0.5f, 1},
         pants{0.2f, 0.22f, 0.3f, 1};
@@ -170,8 +170,8 @@ std::unique_ptr<Rig> MakeRig() {
         Hud();
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
-        cam->transform().localPosition = {0, 4, 0};
-        cam->transform().localRotation = Quat::Euler(10, 0, 0);
+        cam->transform().SetLocalPosition({0, 4, 0});
+        cam->transform().SetLocalRotation(Quat::Euler(10, 0, 0));
         cam->AddComponent<Camera>();
         r.video = WindowVideo();
         for (int i = 0; i < 10; ++i) r.engine->Step();  // bake the fonts, settle the poses

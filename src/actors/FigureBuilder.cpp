@@ -46,12 +46,12 @@ GameObject* FigureBuilder::Piece(const std::string& name, Transform* parent, Pri
     GameObject* go = GameObject::Create(name, parent);
     go->layer = layer;
     Transform& t = go->transform();
-    t.localPosition = localPos;
-    t.localRotation = Quat::Euler(euler);
+    t.SetLocalPosition(localPos);
+    t.SetLocalRotation(Quat::Euler(euler));
     glm::vec3 scale = size;
     if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) scale.y *= 0.5f;
     if (shape == PrimitiveType::Plane) scale = {size.x / 10.0f, 1.0f, size.z / 10.0f};
-    t.localScale = scale;
+    t.SetLocalScale(scale);
     Paint(go, shape, color);
     return go;
 }
@@ -60,7 +60,7 @@ FigureBody FigureBuilder::BuildBody(const std::string& name, int layer, const Co
     FigureBody b;
     b.root = GameObject::Create(name);
     b.root->layer = layer;
-    b.root->transform().localScale = glm::vec3(scale);
+    b.root->transform().SetLocalScale(glm::vec3(scale));
     GameObject** slots[] = {&b.head, &b.torso, &b.armL, &b.armR, &b.legL, &b.legR};
     std::vector<CharacterJoint*> joints;
     for (size_t i = 0; i < std::size(kParts); ++i) {
@@ -180,7 +180,7 @@ GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, cons
               {90, 0, 0});
     GameObject* muzzle = GameObject::Create("Muzzle", t);
     muzzle->layer = layer;
-    muzzle->transform().localPosition = {0, 0.02f, 0.85f * L};
+    muzzle->transform().SetLocalPosition({0, 0.02f, 0.85f * L});
     return gun;
 }
 

@@ -6,11 +6,11 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureBuilder.h"
 #include "actors/GameLayers.h"
+#include "actors/OneShotSound.h"
 #include "actors/enemies/FigureBehaviours.h"
 #include "actors/props/BlastEffect.h"
 #include "actors/props/ExplosiveScript.h"
 #include "actors/props/FlyingBoxScript.h"
-#include "actors/OneShotSound.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/synth/ClipLibrary.h"
@@ -38,7 +38,7 @@ FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& 
 void AddEnemyGun(GameObject* root, const GunLook& look) {
     GameObject* holder = GameObject::Create("GunHolder", &root->transform());
     holder->layer = GameLayers::Props;
-    holder->transform().localPosition = {0.18f, 1.12f, 0.26f};
+    holder->transform().SetLocalPosition({0.18f, 1.12f, 0.26f});
     auto* col = holder->AddComponent<BoxCollider>();
     col->size = {0.1f, 0.2f, 1.1f * look.length};
     col->center = {0, 0, 0.2f};
@@ -49,9 +49,9 @@ void AddEnemyGun(GameObject* root, const GunLook& look) {
     GameObject* rifle = FigureBuilder::BuildGun(&holder->transform(), look, "Rifle", GameLayers::Props);
     Transform* muzzle = rifle->transform().Find("Muzzle");
     GameObject* spawn = GameObject::Create("BulletSpawnPoint", &holder->transform());
-    spawn->transform().localPosition = muzzle->localPosition;
+    spawn->transform().SetLocalPosition(muzzle->localPosition());
     GameObject* flash = FigureBuilder::Piece(
-        "MuzzleFlash", &holder->transform(), P::Sphere, muzzle->localPosition + glm::vec3(0, 0, 0.06f),
+        "MuzzleFlash", &holder->transform(), P::Sphere, muzzle->localPosition() + glm::vec3(0, 0, 0.06f),
         {0.12f, 0.12f, 0.2f}, Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
     Material& m = flash->GetComponent<MeshRenderer>()->material();
     m.emissionColor = {1, 0.7f, 0.2f, 1};
@@ -180,7 +180,7 @@ GameObject* BuildPlayerModel(const char* name) {
     }
     GameObject* holder = GameObject::Create("GunHolder", &body.root->transform());
     holder->layer = GameLayers::Player;
-    holder->transform().localPosition = {0.16f, 1.32f, 0.3f};
+    holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
     for (size_t i = 0; i < content.shop.guns.size(); ++i) {
         GameObject* gun = FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
                                                   "Gun_" + std::to_string(i), GameLayers::Player);
@@ -188,9 +188,9 @@ GameObject* BuildPlayerModel(const char* name) {
         looks->AllGuns.emplace_back(gun);
     }
     GameObject* lookAt = GameObject::Create("EnemyLookAtPos", &body.root->transform());
-    lookAt->transform().localPosition = {0, FigureBuilder::kHeadCentre, 0};
+    lookAt->transform().SetLocalPosition({0, FigureBuilder::kHeadCentre, 0});
     GameObject* target = GameObject::Create("EnemyBulletTargetPos", &body.root->transform());
-    target->transform().localPosition = {0, 1.35f, 0};
+    target->transform().SetLocalPosition({0, 1.35f, 0});
     return body.root;
 }
 
@@ -227,7 +227,7 @@ GameObject* BuildFlyingBox() {
     FigureBuilder::Piece("Balloon", b, P::Sphere, {0, 1.9f, 0}, {1.2f, 1.4f, 1.2f}, look.balloon,
                          GameLayers::FlyingBox);
     GameObject* burstCentre = GameObject::Create("ExplotionPoint", b);
-    burstCentre->transform().localPosition = {0, -0.2f, 0};
+    burstCentre->transform().SetLocalPosition({0, -0.2f, 0});
     GameObject* drop = GameObject::Create("FlyingDrop", &root->transform());
     auto* flight = root->AddComponent<FlyingBoxScript>();
     flight->FlyingBox = box;

@@ -22,9 +22,9 @@ void AimControllerManager::LateUpdate() {
     Transform& t = b->transform();
     if (restOf_.get() != b) {
         restOf_ = b;
-        rest_ = t.localRotation;
+        rest_ = t.localRotation();
     }
-    t.localRotation = rest_;
+    t.SetLocalRotation(rest_);
     const glm::vec3 from = aim->transform().forward();
     const glm::vec3 toward = target->transform().position() - aim->transform().position();
     if (glm::length(toward) < 1e-6f) return;

@@ -177,8 +177,8 @@ void ControllerManager::LateUpdate() {
     t.SetParent(&anchor->transform(), true);
     // In slow motion the scaled frame time is almost nothing, so the glide counts frames instead.
     const float f = LerpWithScaledTime ? Time::deltaTime() * LerpDelayForCamera : SlowMoLerpDelayForCamera;
-    t.localPosition = Vec::Slerp(t.localPosition, Vec::zero, f);
-    t.localRotation = Quat::Slerp(t.localRotation, Quat::identity, f);
+    t.SetLocalPosition(Vec::Slerp(t.localPosition(), Vec::zero, f));
+    t.SetLocalRotation(Quat::Slerp(t.localRotation(), Quat::identity, f));
 }
 
 void ControllerManager::SetSlowMoCameraPos(Ref<GameObject> SlowMoCameraPosX) {

@@ -66,10 +66,10 @@ SlowMotionBullet* FiringManager::CreateSlowMoBullet(GameObject* BulletSpwanPoint
         return nullptr;
     }
     Transform& t = bulletObj->transform();
-    t.localPosition = glm::vec3(0.0f);
-    t.localRotation = Quat::identity;
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalRotation(Quat::identity);
     t.SetParent(nullptr, true);
-    t.localScale = glm::vec3(1.0f);
+    t.SetLocalScale(glm::vec3(1.0f));
     bullet->StartupSlowmoBullet(BulletTarget->position(), hit);
     bulletObj->SetActive(true);
     Time::SetTimeScale(SlowMotionBullet::kSlowMoTimeScale);

@@ -21,8 +21,10 @@ void KeepOwnScale(GameObject* effect) {
     Transform* parent = effect->transform().parent();
     if (!parent) return;
     const glm::vec3 s = parent->lossyScale();
+    glm::vec3 own = effect->transform().localScale();
     for (int i = 0; i < 3; ++i)
-        if (std::abs(s[i]) > 1e-6f) effect->transform().localScale[i] /= s[i];
+        if (std::abs(s[i]) > 1e-6f) own[i] /= s[i];
+    effect->transform().SetLocalScale(own);
 }
 }  // namespace
 

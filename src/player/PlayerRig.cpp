@@ -43,7 +43,7 @@ const glm::vec3 kWaist{0.0f, 1.0f, 0.0f};
 
 GameObject* Point(const std::string& name, Transform* parent, const glm::vec3& pos) {
     GameObject* g = GameObject::Create(name, parent);
-    g->transform().localPosition = pos;
+    g->transform().SetLocalPosition(pos);
     return g;
 }
 
@@ -103,7 +103,7 @@ WeaponsScript* BuildWeapon(int index, Transform* parent, Transform* gunModel) {
     Transform* at = muzzle ? muzzle : gunModel ? gunModel : &g->transform();
     w->BulletSpawnTransform = Point("BulletSpawn", at, glm::vec3(0.0f));
     GameObject* shell = Point("ShellSpawn", gunModel ? gunModel : &g->transform(), {0.05f, 0.05f, 0});
-    shell->transform().localRotation = Quat::Euler(0, 90, 0);  // spent shells fly out to the right
+    shell->transform().SetLocalRotation(Quat::Euler(0, 90, 0));  // spent shells fly out to the right
     w->ShellSpawnTransform = shell;
     w->MuzzleFlash = BuildMuzzleFlash("MuzzleFlash", at, {0, 0, 0.06f}, {0.12f, 0.12f, 0.2f});
     return w;

@@ -48,12 +48,12 @@ float ElevationDegrees(const glm::vec3& v) {
 
 void WeaponsCameraRotation::ApplyUpDown() {
     if (GameObject* p = UpDownRotateObject.get())
-        p->transform().localRotation = Quat::Euler(RotationLocks.UpDownRotationLock.Current, 0.0f, 0.0f);
+        p->transform().SetLocalRotation(Quat::Euler(RotationLocks.UpDownRotationLock.Current, 0.0f, 0.0f));
 }
 
 void WeaponsCameraRotation::ApplyLeftRight() {
     if (GameObject* p = LeftRotateObject.get())
-        p->transform().localRotation = Quat::Euler(0.0f, RotationLocks.LeftRightRotationLock.Current, 0.0f);
+        p->transform().SetLocalRotation(Quat::Euler(0.0f, RotationLocks.LeftRightRotationLock.Current, 0.0f));
 }
 
 void WeaponsCameraRotation::RotateUpDown(float value) {
@@ -109,8 +109,8 @@ bool WeaponsCameraRotation::AimAt(const glm::vec3& worldPoint) {
     RangeVars& ud = RotationLocks.UpDownRotationLock;
     float yawDeg = lr.Current, pitchDeg = ud.Current;
     auto apply = [&] {
-        yaw.localRotation = Quat::Euler(0.0f, yawDeg, 0.0f);
-        pitch.localRotation = Quat::Euler(pitchDeg, 0.0f, 0.0f);
+        yaw.SetLocalRotation(Quat::Euler(0.0f, yawDeg, 0.0f));
+        pitch.SetLocalRotation(Quat::Euler(pitchDeg, 0.0f, 0.0f));
     };
     // The camera sits off the pivots' axes in general, so each turn moves the ray's origin a little too;
     // a few corrections settle it.

@@ -86,7 +86,7 @@ TEST_F(FigureTemplatesTest, BossIsBiggerWithItsOwnLooks) {
     GameObject* enemy = Make(EnemyPrefab());
     GameObject* boss = Make(BossPrefab());
     ExpectHuman(boss, GameLayers::EnemyHitBox, figures().boss.presets.size());
-    EXPECT_GT(boss->transform().localScale.y, enemy->transform().localScale.y);
+    EXPECT_GT(boss->transform().localScale().y, enemy->transform().localScale().y);
     std::set<std::string> enemyLooks, bossLooks;
     for (const PresetLook& l : figures().enemy.presets) enemyLooks.insert(l.name);
     for (const PresetLook& l : figures().boss.presets) bossLooks.insert(l.name);
@@ -108,7 +108,7 @@ TEST_F(FigureTemplatesTest, TrapHoldsACaptiveBehindItsLocks) {
         EXPECT_EQ(lock->gameObject()->layer, GameLayers::TrapRelease);
         EXPECT_NE(lock->gameObject()->GetComponent<Collider>(), nullptr);
         // In front of the bars, on the cage's forward side.
-        EXPECT_GT(lock->localPosition.z, 0.6f);
+        EXPECT_GT(lock->localPosition().z, 0.6f);
     }
 }
 

@@ -20,9 +20,9 @@ struct AimBone : ::testing::Test {
     GameObject* target = nullptr;
     void SetUp() override {
         bone = GameObject::Create("Spine");
-        bone->transform().localPosition = {0, 1, 0};
+        bone->transform().SetLocalPosition({0, 1, 0});
         gun = GameObject::Create("Gun", &bone->transform());
-        gun->transform().localPosition = {0.2f, 0.4f, 0.3f};
+        gun->transform().SetLocalPosition({0.2f, 0.4f, 0.3f});
         target = GameObject::Create("Target");
         aim = GameObject::Create("Aim")->AddComponent<AimControllerManager>();
         aim->bone = bone;
@@ -38,22 +38,22 @@ struct AimBone : ::testing::Test {
 TEST_F(AimBone, BoneTurnsSoTheAimMeetsTheTarget) {
     EXPECT_EQ(AimControllerManager::instance.get(), aim);
     for (const glm::vec3 p : {glm::vec3(10, 3, 50), glm::vec3(-30, -4, 40), glm::vec3(5, 1, 80)}) {
-        target->transform().localPosition = p;
+        target->transform().SetLocalPosition(p);
         engine.Step();
         EXPECT_LT(AimError(), 0.5f) << p.x;
     }
 }
 
 TEST_F(AimBone, SweepingTheAimRoundLeavesNoTwist) {
-    target->transform().localPosition = {0, 1.4f, 60};
+    target->transform().SetLocalPosition({0, 1.4f, 60});
     engine.Step();
     const glm::quat first = bone->transform().rotation();
     for (int i = 0; i < 360; i += 5) {
         const float a = glm::radians(static_cast<float>(i));
-        target->transform().localPosition = {20 * std::sin(a), 1.4f + 15 * std::cos(a), 60};
+        target->transform().SetLocalPosition({20 * std::sin(a), 1.4f + 15 * std::cos(a), 60});
         engine.Step();
     }
-    target->transform().localPosition = {0, 1.4f, 60};
+    target->transform().SetLocalPosition({0, 1.4f, 60});
     engine.Step();
     const glm::quat now = bone->transform().rotation();
     EXPECT_LT(std::min(glm::length(now - first), glm::length(now + first)), 1e-5f);
@@ -61,9 +61,9 @@ TEST_F(AimBone, SweepingTheAimRoundLeavesNoTwist) {
 
 TEST_F(AimBone, MissingPartsLeaveTheBoneAlone) {
     aim->targetTransform = nullptr;
-    bone->transform().localRotation = Quat::Euler(0, 10, 0);
+    bone->transform().SetLocalRotation(Quat::Euler(0, 10, 0));
     engine.Step();
-    EXPECT_LT(Quat::Angle(bone->transform().localRotation, Quat::Euler(0, 10, 0)), 1e-4f);
+    EXPECT_LT(Quat::Angle(bone->transform().localRotation(), Quat::Euler(0, 10, 0)), 1e-4f);
 }
 
 }  // namespace

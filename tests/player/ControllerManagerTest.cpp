@@ -17,7 +17,7 @@ namespace {
 using ControllerManagerTest = PlayerRigFixture;
 
 float ScopeTurnDegrees(const ControllerManager& c) {
-    return Quat::Angle(c.ScopeRotater->transform().localRotation, Quat::identity);
+    return Quat::Angle(c.ScopeRotater->transform().localRotation(), Quat::identity);
 }
 
 TEST_F(ControllerManagerTest, FullZoomTakesThreeHundredFramesEachWay) {
@@ -99,9 +99,9 @@ TEST_F(ControllerManagerTest, PostShotWaitIsScaledTime) {
 // Which anchor the camera rides, and how fast it glides there.
 TEST_F(ControllerManagerTest, CameraAnchorAndGlide) {
     GameObject* follow = GameObject::Create("FollowPoint");
-    follow->transform().localPosition = {4, 2, 9};
+    follow->transform().SetLocalPosition({4, 2, 9});
     GameObject* bullet = GameObject::Create("Bullet");
-    bullet->transform().localPosition = {0, 1.5f, 30};
+    bullet->transform().SetLocalPosition({0, 1.5f, 30});
     StartPlay();
 
     struct Case {
@@ -125,20 +125,20 @@ TEST_F(ControllerManagerTest, CameraAnchorAndGlide) {
         engine.Step();  // moves the camera under the anchor
         ASSERT_EQ(camT.parent(), &c.anchor->transform()) << c.name;
         EXPECT_EQ(cm->LerpWithScaledTime, c.scaled) << c.name;
-        camT.localPosition = {0, 0, -2};
-        camT.localRotation = Quat::Euler(0, 40, 0);
+        camT.SetLocalPosition({0, 0, -2});
+        camT.SetLocalRotation(Quat::Euler(0, 40, 0));
         Time::SetTimeScale(c.scaled ? 1.0f : 0.001f);
         engine.Step();
         const float t = c.scaled ? Time::deltaTime() * cm->LerpDelayForCamera : cm->SlowMoLerpDelayForCamera;
-        EXPECT_NEAR(camT.localPosition.z, -2.0f * (1.0f - t), 1e-4f) << c.name;
-        EXPECT_NEAR(Quat::Angle(camT.localRotation, Quat::identity), 40.0f * (1.0f - t), 0.05f) << c.name;
+        EXPECT_NEAR(camT.localPosition().z, -2.0f * (1.0f - t), 1e-4f) << c.name;
+        EXPECT_NEAR(Quat::Angle(camT.localRotation(), Quat::identity), 40.0f * (1.0f - t), 0.05f) << c.name;
         Time::SetTimeScale(1.0f);
     }
 }
 
 TEST_F(ControllerManagerTest, SlowMotionLookTurnsTheCameraAtOnce) {
     GameObject* bullet = GameObject::Create("Bullet");
-    bullet->transform().localPosition = {5, 1, 20};
+    bullet->transform().SetLocalPosition({5, 1, 20});
     cm->SetCameraLookAtSlowMoBullet(bullet);
     const Transform& camT = cm->PlayerCamera->transform();
     EXPECT_TRUE(cm->LookAtSlowMoBullet);

@@ -29,8 +29,8 @@ struct ControllerSetup : PlayerRigFixture {
         GameObject* area = GameObject::Create("Layout");
         layout = area->AddComponent<LevelDataSet>();
         start = GameObject::Create("PlayerStartPosition", &area->transform());
-        start->transform().localPosition = {12, 3, -40};
-        start->transform().localRotation = Quat::Euler(0, 120, 0);
+        start->transform().SetLocalPosition({12, 3, -40});
+        start->transform().SetLocalRotation(Quat::Euler(0, 120, 0));
         layout->PlayerStartPosition = start;
         level = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();
         level->SetEnabled(false);  // it would show a layout and add the controller scene

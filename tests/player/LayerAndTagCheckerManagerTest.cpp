@@ -93,15 +93,15 @@ TEST_F(LayerAndTagCheckerManagerTest, ImpactBitsFlyOutAlongTheNormalAndFall) {
     EXPECT_GT(early.x, start.x) << "out of the surface";
     engine.StepFor(0.25);
     EXPECT_LT(bit->position().y - early.y, 0.05f) << "and falling back";
-    EXPECT_LT(bit->localScale.x, 0.02f) << "shrinking away";
+    EXPECT_LT(bit->localScale().x, 0.02f) << "shrinking away";
 }
 
 TEST_F(LayerAndTagCheckerManagerTest, BloodRidesOnTheStruckPartAndThePoolLiesUnderTheVictim) {
     GameObject* victim = GameObject::Create("Victim");
-    victim->transform().localPosition = {5, 0, 5};
+    victim->transform().SetLocalPosition({5, 0, 5});
     GameObject* torso = GameObject::Create("Torso", &victim->transform());
-    torso->transform().localPosition = {0, 1.2f, 0};
-    torso->transform().localScale = {0.42f, 0.6f, 0.24f};  // figure parts are scaled primitives
+    torso->transform().SetLocalPosition({0, 1.2f, 0});
+    torso->transform().SetLocalScale({0.42f, 0.6f, 0.24f});  // figure parts are scaled primitives
     for (int i = 0; i < 12; ++i) {
         const glm::vec3 point{5, 1.3f, 4.88f};
         GameObject* blood = impacts->BloodImapctSpwan(torso, point, {0, 0, -1}, victim);
@@ -123,8 +123,8 @@ TEST_F(LayerAndTagCheckerManagerTest, BloodRidesOnTheStruckPartAndThePoolLiesUnd
         kinds.insert(n);
         GameObject* fresh =
             engine.Instantiate(impacts->Impacts.BloodPool[static_cast<size_t>(n.back() - '0')]);
-        EXPECT_EQ(ch->localPosition, fresh->transform().localPosition) << n;
-        EXPECT_LT(ch->localPosition.y, 0.05f) << n << ": on the ground";
+        EXPECT_EQ(ch->localPosition(), fresh->transform().localPosition()) << n;
+        EXPECT_LT(ch->localPosition().y, 0.05f) << n << ": on the ground";
         Destroy(fresh);
     }
     EXPECT_EQ(pools, 12);

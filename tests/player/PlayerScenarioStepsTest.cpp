@@ -65,13 +65,13 @@ TEST_F(AimAtStepTest, TurnsTheRigSoTheCentreRayGoesThroughAFiguresTorso) {
 TEST_F(AimAtStepTest, FindsByPathFirstThenByNameAmongActiveObjects) {
     GameObject* holder = GameObject::Create("Holder");
     GameObject* byPath = GameObject::Create("Mark", &holder->transform());
-    byPath->transform().localPosition = {5, 2, 40};
+    byPath->transform().SetLocalPosition({5, 2, 40});
     GameObject* hiddenParent = GameObject::Create("Hidden");
     GameObject* hidden = GameObject::Create("Spot", &hiddenParent->transform());
-    hidden->transform().localPosition = {-5, 2, 40};
+    hidden->transform().SetLocalPosition({-5, 2, 40});
     hiddenParent->SetActive(false);
     GameObject* shown = GameObject::Create("Spot", &holder->transform());
-    shown->transform().localPosition = {3, 1, 25};
+    shown->transform().SetLocalPosition({3, 1, 25});
 
     EXPECT_EQ(FindAimTarget("Holder/Mark"), byPath);
     EXPECT_EQ(FindAimTarget("Mark"), byPath) << "a bare name is searched for anywhere";
@@ -88,7 +88,7 @@ TEST_F(AimAtStepTest, FindsByPathFirstThenByNameAmongActiveObjects) {
 TEST_F(AimAtStepTest, FailsClearlyWithoutATargetOrBeyondTheLimits) {
     EXPECT_NE(Failure("aim-at Nobody").find("no live object named 'Nobody'"), std::string::npos);
     GameObject* behind = GameObject::Create("Behind");
-    behind->transform().localPosition = {0, 1.6f, -30};
+    behind->transform().SetLocalPosition({0, 1.6f, -30});
     const std::string why = Failure("aim-at Behind");
     EXPECT_NE(why.find("aim rig's limits"), std::string::npos) << why;
     EXPECT_NE(why.find("aim.scn:1"), std::string::npos) << why;

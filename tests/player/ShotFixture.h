@@ -44,7 +44,7 @@ struct ShotFixture : ::testing::Test {
         engine.BeginBuild();
         gm = ls::GameObject::Create("GameManager")->AddComponent<ls::GameManager>();
         eye = ls::GameObject::Create("Eye");
-        eye->transform().localPosition = {0, kEyeHeight, 0};
+        eye->transform().SetLocalPosition({0, kEyeHeight, 0});
         auto* cam = eye->AddComponent<ls::Camera>();
         ls::GameObject* fm = ls::GameObject::Create("FiringManager");
         firing = fm->AddComponent<ls::FiringManager>();
@@ -59,7 +59,7 @@ struct ShotFixture : ::testing::Test {
             ls::BuildMuzzleFlash("MuzzleFlash", &eye->transform(), {0.1f, -0.1f, 0.6f}, glm::vec3(0.1f));
         weapon->BulletSpawnTransform = Point("BulletSpawn", {0.1f, -0.1f, 0.5f});
         ls::GameObject* shellAt = Point("ShellSpawn", {0.1f, -0.1f, 0.2f});
-        shellAt->transform().localRotation = ls::Quat::Euler(0, 90, 0);
+        shellAt->transform().SetLocalRotation(ls::Quat::Euler(0, 90, 0));
         weapon->ShellSpawnTransform = shellAt;
         weapon->ShellObject = ls::ShellPrefab();
         weapon->ShellThrowForce = ls::kShellMass * 2.5f;
@@ -80,14 +80,14 @@ struct ShotFixture : ::testing::Test {
 
     ls::GameObject* Point(const std::string& name, const glm::vec3& local) {
         ls::GameObject* g = ls::GameObject::Create(name, &eye->transform());
-        g->transform().localPosition = local;
+        g->transform().SetLocalPosition(local);
         return g;
     }
     // A static box; `size` in world units.
     ls::GameObject* Block(const std::string& name, const glm::vec3& centre, const glm::vec3& size,
                           const std::string& tag = "Untagged", int layer = ls::GameLayers::Default) {
         ls::GameObject* g = ls::GameObject::Create(name);
-        g->transform().localPosition = centre;
+        g->transform().SetLocalPosition(centre);
         g->tag = tag;
         g->layer = layer;
         g->AddComponent<ls::BoxCollider>()->size = size;

@@ -64,7 +64,7 @@ TEST_F(BareRig, TurnStepLimits) {
             GameObject* pivot = upDown ? pitch : yaw;
             r.Current = c.current;
             r.RotationSensitivity = c.sensitivity;
-            pivot->transform().localRotation = untouched;
+            pivot->transform().SetLocalRotation(untouched);
             if (upDown)
                 rig->RotateUpDown(c.value);
             else
@@ -74,7 +74,7 @@ TEST_F(BareRig, TurnStepLimits) {
             const glm::quat want = !c.written ? untouched
                                    : upDown   ? Quat::Euler(c.want, 0, 0)
                                               : Quat::Euler(0, c.want, 0);
-            EXPECT_LT(Quat::Angle(pivot->transform().localRotation, want), 1e-3f)
+            EXPECT_LT(Quat::Angle(pivot->transform().localRotation(), want), 1e-3f)
                 << c.current << " " << c.value;
         }
     }
@@ -101,8 +101,8 @@ TEST_F(BareRig, ResetEasesBothAxesToCentre) {
         EXPECT_TRUE(rig->ResetWeaponCameraRotater) << start.x << " " << start.y;
         EXPECT_NEAR(ud.Current, start.x * (1 - t), 1e-4f);
         EXPECT_NEAR(lr.Current, start.y * (1 - t), 1e-4f);
-        EXPECT_LT(Quat::Angle(yaw->transform().localRotation, Quat::Euler(0, lr.Current, 0)), 0.05f);
-        EXPECT_LT(Quat::Angle(pitch->transform().localRotation, Quat::Euler(ud.Current, 0, 0)), 0.05f);
+        EXPECT_LT(Quat::Angle(yaw->transform().localRotation(), Quat::Euler(0, lr.Current, 0)), 0.05f);
+        EXPECT_LT(Quat::Angle(pitch->transform().localRotation(), Quat::Euler(ud.Current, 0, 0)), 0.05f);
         int frames = 1;
         while (rig->ResetWeaponCameraRotater && frames < 1000) {
             engine.Step();
@@ -111,16 +111,16 @@ TEST_F(BareRig, ResetEasesBothAxesToCentre) {
         EXPECT_LT(frames, 200);
         EXPECT_EQ(ud.Current, 0.0f);
         EXPECT_EQ(lr.Current, 0.0f);
-        EXPECT_EQ(yaw->transform().localRotation, Quat::identity);
-        EXPECT_EQ(pitch->transform().localRotation, Quat::identity);
+        EXPECT_EQ(yaw->transform().localRotation(), Quat::identity);
+        EXPECT_EQ(pitch->transform().localRotation(), Quat::identity);
         EXPECT_TRUE(Debug::HistoryContains("<color=Blue>Camera Reset Done</color>"));
     }
 }
 
 TEST_F(BareRig, AimAtSettlesWithTheCameraOffThePivots) {
-    pitch->transform().localPosition = {0, 0.2f, 0.1f};
-    cam->transform().localPosition = {0.4f, 0.3f, -2.0f};
-    cam->transform().localRotation = Quat::Euler(2, -3, 0);
+    pitch->transform().SetLocalPosition({0, 0.2f, 0.1f});
+    cam->transform().SetLocalPosition({0.4f, 0.3f, -2.0f});
+    cam->transform().SetLocalRotation(Quat::Euler(2, -3, 0));
     rig->RotationLocks.LeftRightRotationLock = RangeVars{-70, 70, 0, 1};
     for (const glm::vec3 target : {glm::vec3(10, 2, 40), glm::vec3(-15, -5, 30), glm::vec3(0.5f, 0.4f, 8)}) {
         ASSERT_TRUE(rig->AimAt(target)) << target.x;

@@ -18,7 +18,7 @@ GameObject* Ball(const std::string& name, Transform* parent, const glm::vec3& po
                  const Color& glow) {
     GameObject* go = GameObject::Create(name, parent);
     go->layer = GameLayers::TransparentFX;
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     auto* r = go->AddComponent<MeshRenderer>();
     r->shape = PrimitiveType::Sphere;
     r->castShadows = false;
@@ -63,7 +63,7 @@ void BlastEffect::OnEnable() {
     age_ = 0.0f;
     smokeStart_.clear();
     for (const Ref<GameObject>& s : Smoke)
-        smokeStart_.push_back(s ? s->transform().localPosition : glm::vec3(0.0f));
+        smokeStart_.push_back(s ? s->transform().localPosition() : glm::vec3(0.0f));
     Pose(0.0f);
 }
 
@@ -77,7 +77,7 @@ void BlastEffect::Pose(float t) {
         // Swells fast, then collapses as it burns out.
         const float grow = Smooth(std::min(1.0f, t / 0.35f));
         const float fade = t < 0.45f ? 1.0f : 1.0f - Smooth((t - 0.45f) / 0.55f);
-        f->transform().localScale = glm::vec3(std::max(0.0f, FireballSize * (0.25f + 0.75f * grow) * fade));
+        f->transform().SetLocalScale(glm::vec3(std::max(0.0f, FireballSize * (0.25f + 0.75f * grow) * fade)));
         if (auto* r = f->GetComponent<MeshRenderer>()) {
             Material& m = r->material();
             m.color = Color{1.0f, 0.55f - 0.35f * t, 0.1f, 1};
@@ -92,9 +92,9 @@ void BlastEffect::Pose(float t) {
         p.x *= spread;
         p.z *= spread;
         p.y += SmokeRise * Smooth(t);
-        s->transform().localPosition = p;
+        s->transform().SetLocalPosition(p);
         const float size = (0.6f + 1.4f * Smooth(t)) * (1.0f - Smooth(std::max(0.0f, (t - 0.7f) / 0.3f)));
-        s->transform().localScale = glm::vec3(size);
+        s->transform().SetLocalScale(glm::vec3(size));
     }
 }
 

@@ -135,12 +135,12 @@ LevelDataHandler* MapSceneBuilder::Build(const MapData& map, const Testing& test
         go->tag = p.tag;
         go->layer = p.layer;
         Transform& t = go->transform();
-        t.localPosition = p.position;
-        t.localRotation = p.rotation;
+        t.SetLocalPosition(p.position);
+        t.SetLocalRotation(p.rotation);
         glm::vec3 scale = p.size;
         if (p.shape == PrimitiveType::Cylinder || p.shape == PrimitiveType::Capsule) scale.y *= 0.5f;
         if (p.shape == PrimitiveType::Plane) scale = {p.size.x / 10.0f, 1.0f, p.size.z / 10.0f};
-        t.localScale = scale;
+        t.SetLocalScale(scale);
         auto* r = go->AddComponent<MeshRenderer>();
         r->shape = p.shape;
         auto& mat = materials[{p.color.r, p.color.g, p.color.b, p.color.a}];

@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace ls {
 
@@ -124,6 +125,26 @@ float DeltaAngle(float current, float target) {
 }
 }  // namespace Vec
 
+Transform::~Transform() {
+    if (watcher_) watcher_->TransformGone(*this, watchSlot_);
+}
+
+void Transform::Touch() {
+    version_ = ++lastVersion_;
+    if (watcher_) watcher_->TransformWritten(*this, watchSlot_);
+}
+
+uint64_t Transform::worldVersion() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, int slot) {
+    watcher_ = watcher;
+    watchSlot_ = watcher ? slot : -1;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     while (!path.empty()) {
@@ -174,48 +195,49 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = ws / glm::max(ps, glm::vec3(1e-6f));
+        localScale_ = ws / glm::max(ps, glm::vec3(1e-6f));
     }
+    Touch();
     owner_->OnParentChanged();
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q));
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    glm::vec3 r = localPosition + localRotation * (localScale * p);
+    glm::vec3 r = localPosition_ + localRotation_ * (localScale_ * p);
     return parent_ ? parent_->TransformPoint(r) : r;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    glm::vec3 s = localScale;
+    glm::vec3 s = localScale_;
     for (int i = 0; i < 3; ++i)
         if (std::fabs(s[i]) < 1e-6f) s[i] = 1e-6f;
-    return (glm::inverse(localRotation) * (inParent - localPosition)) / s;
+    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / s;
 }
 
 void Transform::Translate(const glm::vec3& d, bool worldSpace) {
@@ -227,7 +249,7 @@ void Transform::Rotate(const glm::vec3& e, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * rotation());
     else
-        localRotation = glm::normalize(localRotation * q);
+        SetLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -7,6 +8,7 @@
 namespace ls {
 
 class GameObject;
+class TransformWatcher;
 
 // Rotations follow the usual game-engine convention: +Y up, +Z forward, +X right, a left-handed frame.
 // Euler angles are degrees, applied Z, then X, then Y.
@@ -34,10 +36,14 @@ float DeltaAngle(float current, float target);        // shortest signed differe
 }  // namespace Vec
 
 // Position, rotation and scale of a scene object relative to its parent. World values are derived on
-// demand from the parent chain, so there is no cached state to go stale.
+// demand from the parent chain, so there is no cached state to go stale. Every write of the local pose or
+// of the parent takes a new version, so a reader can tell whether anything changed by comparing numbers.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -50,9 +56,30 @@ public:
 
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1, 0, 0, 0};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = q;
+        Touch();
+    }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
+
+    // Taken from one counter shared by all transforms, so versions also order writes across transforms.
+    uint64_t version() const { return version_; }
+    // The newest version along the parent chain: it moves whenever the world pose may have changed.
+    uint64_t worldVersion() const;
+    // The watcher hears of every write to this transform, and of its end; `slot` is handed back to it.
+    // One watcher at a time; null stops watching.
+    void SetWatcher(TransformWatcher* watcher, int slot);
+    TransformWatcher* watcher() const { return watcher_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -60,8 +87,8 @@ public:
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return Quat::ToEuler(rotation()); }
     void SetEulerAngles(const glm::vec3& e) { SetRotation(Quat::Euler(e)); }
-    glm::vec3 localEulerAngles() const { return Quat::ToEuler(localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& e) { localRotation = Quat::Euler(e); }
+    glm::vec3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const glm::vec3& e) { SetLocalRotation(Quat::Euler(e)); }
     glm::vec3 lossyScale() const;
 
     glm::vec3 forward() const { return rotation() * Vec::forward; }
@@ -88,10 +115,18 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    void Touch();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+    uint64_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    int watchSlot_ = -1;
+    static inline uint64_t lastVersion_ = 0;
 };
 
 }  // namespace ls

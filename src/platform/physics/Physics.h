@@ -48,10 +48,10 @@ struct Physics {
     // once, nearest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                                 int layerMask = LayerMask::Everything);
-    // Compares every watched transform with what the world last saw, now. Queries otherwise re-check
-    // only recently moving transforms between frame phases (see PhysicsWorld).
+    // Takes over, now, every watched transform and every collider, body and joint field (queries see
+    // written transforms anyway; fields otherwise wait for the next fixed step, see PhysicsWorld).
     static void SyncTransforms();
-    // When set, every query compares every watched transform first: exact after any write, slower.
+    // When set, every query does what SyncTransforms does first: exact after any field write, slower.
     static bool autoSyncTransforms;
 };
 

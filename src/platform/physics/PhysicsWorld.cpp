@@ -49,6 +49,8 @@ constexpr int kColliderTag = 1, kBodyTag = 2;
 
 // Bullet wants shapes with some size; queries use the exact ones.
 constexpr float kMinBulletSize = 1e-4f;
+// Fixed steps a new or changed collider's fields stay read before every query.
+constexpr uint16_t kQuietParamChecks = 16;
 // Rays given as unbounded get this length.
 constexpr float kUnboundedRay = 1e7f;
 
@@ -177,7 +179,6 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> dirtyBodies;
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes Bullet may still point at
     bool treeDirty = false;
-    bool fullPending = true;
     uint64_t nextSerial = 1;
     glm::vec3 gravity{0.0f};
     size_t proxiesAdded = 0;
@@ -202,7 +203,7 @@ struct PhysicsWorld::Impl {
     void Unlink(ColliderRec* r);
     void Unlink(BodyRec* b);
     void CheckParams();
-    void CheckHotParams(bool countQuiet);
+    void CheckHotParams();
     void MakeParamsHot(ColliderRec* r);
     void PruneHotParams();
     bool ReadParams(ColliderRec* r);
@@ -710,7 +711,7 @@ bool PhysicsWorld::Impl::Check(bool full) {
         full = true;
     }
     for (int attempt = 0; attempt < 32; ++attempt) {
-        if (full ? tree.CheckAll() : tree.CheckHot()) return full;
+        if (full ? tree.CheckAll() : tree.CheckWritten()) return full;
         Reanchor(tree.Failed());
         full = true;
     }
@@ -872,20 +873,14 @@ void PhysicsWorld::Impl::MakeParamsHot(ColliderRec* r) {
 
 // Colliders are usually sized right after they are added, so new and recently changed ones have their
 // fields read before every query; the rest at fixed steps.
-void PhysicsWorld::Impl::CheckHotParams(bool countQuiet) {
-    if (paramsHot.empty()) return;
-    for (ColliderRec* r : paramsHot) {
-        if (ReadParams(r))
-            r->paramsQuiet = 0;
-        else if (countQuiet)
-            ++r->paramsQuiet;
-    }
-    PruneHotParams();
+void PhysicsWorld::Impl::CheckHotParams() {
+    for (ColliderRec* r : paramsHot)
+        if (ReadParams(r)) r->paramsQuiet = 0;
 }
 
 void PhysicsWorld::Impl::PruneHotParams() {
     std::erase_if(paramsHot, [](ColliderRec* r) {
-        if (r->paramsQuiet < TransformTree::kQuietChecks) return false;
+        if (r->paramsQuiet < kQuietParamChecks) return false;
         r->paramsHot = false;
         return true;
     });
@@ -959,34 +954,22 @@ void PhysicsWorld::Impl::Sync(bool full, bool params) {
     if (params)
         CheckParams();
     else
-        CheckHotParams(full);
+        CheckHotParams();
     ResolvePending();
     ProcessChanges(false);
     Flush();
     if (!toEvaluate.empty()) EvaluatePendingJoints();
-    if (full) fullPending = false;
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
     // Component fields (sizes, masses) are read at fixed steps, on MarkDirty and while a collider is
-    // new; between them only transforms are compared.
+    // new; between them only written transforms are taken over.
     if (Physics::autoSyncTransforms) {
         Sync(true, true);
         return;
     }
-    const bool full = fullPending || treeDirty;
-    if (!full) CheckHotParams(false);
-    if (!full && !PendingWork()) {
-        if (!tree.CheckHot()) {
-            Sync(false, false);  // handles the change of parent
-            return;
-        }
-        if (tree.Changes().empty()) return;
-        ProcessChanges(false);
-        Flush();
-        return;
-    }
-    Sync(full, false);
+    CheckHotParams();
+    if (PendingWork() || tree.AnyWritten()) Sync(false, false);
 }
 
 // ============================================================================ joints
@@ -1073,13 +1056,12 @@ bool PhysicsWorld::Impl::EvaluateJoint(JointRec* jr) {
 // ============================================================================ step
 
 void PhysicsWorld::Impl::Step(float dt) {
-    Sync(true, true);
+    Sync(false, true);
     if (dt > 0.0f && std::isfinite(dt)) {
         world->stepSimulation(dt, 0, dt);
         WriteBack();
         SleepIdleKinematic();
     }
-    fullPending = true;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -1129,17 +1111,8 @@ PhysicsWorld* PhysicsWorld::Find() {
     return e ? e->GetModule<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFrameStart() {
-    impl_->fullPending = true;
-}
 void PhysicsWorld::OnFixedStep(float dt) {
     impl_->Step(dt);
-}
-void PhysicsWorld::OnLateFrame() {
-    impl_->fullPending = true;
-}
-void PhysicsWorld::OnFrameEnd() {
-    impl_->fullPending = true;
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component* c) {
@@ -1472,13 +1445,6 @@ void PhysicsWorld::AddTorque(Rigidbody* rb, const glm::vec3& t, ForceMode mode) 
             break;
     }
     body->activate(true);
-}
-
-void PhysicsWorld::Moved(Rigidbody* rb) {
-    Impl& m = *impl_;
-    BodyRec* b = m.Rec(rb);
-    if (!b || m.treeDirty || b->node < 0) return;
-    m.tree.MarkHot(b->node);
 }
 
 void PhysicsWorld::WakeUp(Rigidbody* rb) {

@@ -20,16 +20,13 @@ class CharacterJoint;
 // dynamic bodies back to their transforms. Writing a dynamic body's own transform moves it there; moving
 // its parent does not: it keeps its place in the world, as simulated.
 //
-// Transforms carry no change flags, so moves are found by comparing poses. At every fixed step, and
-// before the first query of every frame phase (frame start, after the fixed steps, late frame, frame
-// end), every watched transform is compared. Before the other queries only the recently moved ones are
-// (anything that moved in the last 16 full comparisons, or was just added or moved through MovePosition):
-// a transform that had been still for a while and is written between two queries of one phase is seen
-// at the next phase. Physics::SyncTransforms() compares everything at once; Physics::autoSyncTransforms
-// makes every query do so.
+// The world watches the transforms it needs and hears of every write to them, so every query and step
+// sees each transform as it is at that moment, whenever it was written; only the written ones are looked
+// at.
 //
-// Collider sizes are read when the collider joins, before every query while it is new or changing, at
-// every fixed step, and at once on MarkDirty(). Layers and tags are read live by the queries.
+// Collider sizes are read when the collider joins, before every query while it is new or changing (for
+// 16 fixed steps after that), at every fixed step, and at once on MarkDirty(). Layers and tags are read
+// live by the queries.
 class PhysicsWorld : public EngineModule {
 public:
     PhysicsWorld();
@@ -59,7 +56,6 @@ public:
     void AddForce(Rigidbody* rb, const glm::vec3& f, ForceMode mode);
     void AddForceAtPosition(Rigidbody* rb, const glm::vec3& f, const glm::vec3& p, ForceMode mode);
     void AddTorque(Rigidbody* rb, const glm::vec3& t, ForceMode mode);
-    void Moved(Rigidbody* rb);  // its transform was set through MovePosition/MoveRotation
     void WakeUp(Rigidbody* rb);
     bool IsSleeping(const Rigidbody* rb) const;
 
@@ -83,10 +79,7 @@ public:
     Stats GetStats();
 
     // --- frame
-    void OnFrameStart() override;
     void OnFixedStep(float dt) override;
-    void OnLateFrame() override;
-    void OnFrameEnd() override;
     void OnComponentDestroyed(Component* c) override;
 
     struct Impl;

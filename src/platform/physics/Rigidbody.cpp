@@ -132,13 +132,11 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float 
 void Rigidbody::MovePosition(const glm::vec3& p) {
     if (!Finite(p)) return;
     transform().SetPosition(p);
-    if (PhysicsWorld* w = WorldOf(this)) w->Moved(this);
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
     if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return;
     transform().SetRotation(q);
-    if (PhysicsWorld* w = WorldOf(this)) w->Moved(this);
 }
 
 void Rigidbody::WakeUp() {

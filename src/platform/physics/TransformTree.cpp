@@ -3,11 +3,40 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 namespace ls {
+
+TransformTree::~TransformTree() {
+    for (size_t i = 0; i < nodes_.size(); ++i) Unwatch(i);
+}
+
+void TransformTree::Unwatch(size_t i) {
+    Info& info = info_[i];
+    if (info.gone) return;
+    Transform* t = nodes_[i].t;
+    if (t->watcher() == this) t->SetWatcher(nullptr, -1);
+}
+
+void TransformTree::TransformWritten(Transform&, int slot) {
+    MarkWritten(static_cast<size_t>(slot));
+}
+
+void TransformTree::TransformGone(Transform& t, int slot) {
+    const size_t i = static_cast<size_t>(slot);
+    info_[i].gone = true;
+    // A new transform may come to live at the same address.
+    auto it = index_.find(&t);
+    if (it != index_.end() && it->second == slot) index_.erase(it);
+    MarkWritten(i);
+}
+
+void TransformTree::MarkWritten(size_t i) {
+    Info& info = info_[i];
+    if (info.written || info.dead) return;
+    info.written = true;
+    written_.push_back(static_cast<int>(i));
+}
 
 int TransformTree::Append(Transform* t, int parent) {
     const int i = static_cast<int>(nodes_.size());
@@ -16,17 +45,17 @@ int TransformTree::Append(Transform* t, int parent) {
     n.parentT = t->parent();
     n.parent = parent;
     Info info;
-    info.life = t->gameObject()->Life();
     if (parent >= 0) {
         Info& p = info_[static_cast<size_t>(parent)];
         info.nextSibling = p.firstChild;
         p.firstChild = i;
     }
     nodes_.push_back(n);
-    info_.push_back(std::move(info));
+    info_.push_back(info);
     poses_.emplace_back();
     index_[t] = i;
-    hot_.push_back(i);  // the largest number, so the list stays sorted
+    t->SetWatcher(this, i);
+    MarkWritten(static_cast<size_t>(i));
     return i;
 }
 
@@ -61,14 +90,15 @@ void TransformTree::Release(int node) {
     --first.uses;
     // Nodes nothing needs any more go, and with them ancestors kept only for them.
     for (int i = node; i >= 0;) {
-        Info& info = info_[static_cast<size_t>(i)];
+        const size_t k = static_cast<size_t>(i);
+        Info& info = info_[k];
         if (info.dead || info.uses > 0 || info.firstChild != -1) break;
-        const int p = nodes_[static_cast<size_t>(i)].parent;
+        const int p = nodes_[k].parent;
         Unlink(i);
+        Unwatch(k);
         info.dead = true;
-        info.hot = false;
-        info.life.reset();
-        index_.erase(nodes_[static_cast<size_t>(i)].t);
+        auto it = index_.find(nodes_[k].t);
+        if (it != index_.end() && it->second == i) index_.erase(it);
         ++dead_;
         i = p;
     }
@@ -101,6 +131,10 @@ void TransformTree::Rebuild() {
         }
     }
 
+    // Transforms no longer needed stop being watched.
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (!info_[i].dead && !info_[i].gone && !need.count(nodes_[i].t)) Unwatch(i);
+
     std::vector<Node> oldNodes;
     std::vector<Info> oldInfo;
     std::vector<Pose> oldPoses;
@@ -114,6 +148,7 @@ void TransformTree::Rebuild() {
     poses_.reserve(need.size());
     index_.reserve(need.size() * 2 + 16);
     dead_ = 0;
+    written_.clear();
 
     // Depth first, so every parent comes before its children.
     struct Item {
@@ -136,15 +171,13 @@ void TransformTree::Rebuild() {
             if (o != oldIndex.end()) {
                 const size_t k = static_cast<size_t>(o->second);
                 if (!oldInfo[k].fresh && oldNodes[k].parentT == n.parentT) {
+                    n.version = oldNodes[k].version;
                     std::memcpy(n.local, oldNodes[k].local, sizeof n.local);
                     pose = oldPoses[k];
-                    info.quiet = oldInfo[k].quiet;
-                    info.hot = oldInfo[k].hot;
                     info.fresh = false;
                 }
             }
             info.uses = need[item.t];
-            info.life = item.t->gameObject()->Life();
             const int i = static_cast<int>(nodes_.size());
             if (item.parent >= 0) {
                 Info& p = info_[static_cast<size_t>(item.parent)];
@@ -153,8 +186,11 @@ void TransformTree::Rebuild() {
             }
             index_[item.t] = i;
             nodes_.push_back(n);
-            info_.push_back(std::move(info));
+            info_.push_back(info);
             poses_.push_back(pose);
+            item.t->SetWatcher(this, i);
+            // New here, moved under another parent, or written since last taken.
+            if (info.fresh || n.version != item.t->version()) MarkWritten(static_cast<size_t>(i));
             const auto& children = item.t->children();
             for (size_t k = children.size(); k-- > 0;)
                 if (need.count(children[k])) stack.push_back({children[k], i});
@@ -169,9 +205,6 @@ void TransformTree::Rebuild() {
         auto it = index_.find(oldNodes[static_cast<size_t>(c.node)].t);
         if (it != index_.end()) Report(static_cast<size_t>(it->second), c.local);
     }
-    hot_.clear();
-    for (size_t i = 0; i < info_.size(); ++i)
-        if (info_[i].hot || info_[i].fresh) hot_.push_back(static_cast<int>(i));
 }
 
 int TransformTree::Find(const Transform* t) const {
@@ -179,26 +212,25 @@ int TransformTree::Find(const Transform* t) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-// A watched ancestor destroyed without us being told, or a transform moved to another parent.
+// A watched transform freed without us being told, or one moved to another parent.
 bool TransformTree::Gone(size_t i) const {
-    const Info& info = info_[i];
-    if (info.uses == 0 && !info.life->alive) return true;
+    if (info_[i].gone) return true;
     return nodes_[i].t->parent() != nodes_[i].parentT;
 }
 
 bool TransformTree::SameLocal(const Node& n) const {
     const Transform& t = *n.t;
-    return std::memcmp(&n.local[0], &t.localPosition, 12) == 0 &&
-           std::memcmp(&n.local[3], &t.localRotation, 16) == 0 &&
-           std::memcmp(&n.local[7], &t.localScale, 12) == 0;
+    return std::memcmp(&n.local[0], &t.localPosition(), 12) == 0 &&
+           std::memcmp(&n.local[3], &t.localRotation(), 16) == 0 &&
+           std::memcmp(&n.local[7], &t.localScale(), 12) == 0;
 }
 
 void TransformTree::TakeLocal(size_t i) {
     Node& n = nodes_[i];
     const Transform& t = *n.t;
-    std::memcpy(&n.local[0], &t.localPosition, 12);
-    std::memcpy(&n.local[3], &t.localRotation, 16);
-    std::memcpy(&n.local[7], &t.localScale, 12);
+    std::memcpy(&n.local[0], &t.localPosition(), 12);
+    std::memcpy(&n.local[3], &t.localRotation(), 16);
+    std::memcpy(&n.local[7], &t.localScale(), 12);
     info_[i].fresh = false;
 }
 
@@ -206,19 +238,20 @@ void TransformTree::ComputeWorld(size_t i) {
     const Node& n = nodes_[i];
     const Transform& t = *n.t;
     Pose& w = poses_[i];
-    const glm::mat3 r = glm::mat3_cast(t.localRotation);
-    const glm::mat3 l(r[0] * t.localScale.x, r[1] * t.localScale.y, r[2] * t.localScale.z);
+    const glm::mat3 r = glm::mat3_cast(t.localRotation());
+    const glm::vec3& s = t.localScale();
+    const glm::mat3 l(r[0] * s.x, r[1] * s.y, r[2] * s.z);
     if (n.parent < 0) {
         w.linear = l;
-        w.pos = t.localPosition;
-        w.rot = t.localRotation;
-        w.scale = t.localScale;
+        w.pos = t.localPosition();
+        w.rot = t.localRotation();
+        w.scale = s;
     } else {
         const Pose& p = poses_[static_cast<size_t>(n.parent)];
         w.linear = p.linear * l;
-        w.pos = p.pos + p.linear * t.localPosition;
-        w.rot = p.rot * t.localRotation;
-        w.scale = p.scale * t.localScale;
+        w.pos = p.pos + p.linear * t.localPosition();
+        w.rot = p.rot * t.localRotation();
+        w.scale = p.scale * s;
     }
 }
 
@@ -271,56 +304,57 @@ bool TransformTree::CheckAll() {
             failed_ = static_cast<int>(i);
             return false;
         }
-        const Node& n = nodes_[i];
-        const bool local = info.fresh || !SameLocal(n);
-        const bool parentMoved = n.parent >= 0 && nodes_[static_cast<size_t>(n.parent)].changeStamp == stamp_;
-        if (local) {
-            TakeLocal(i);
-            info.hot = true;
-            info.quiet = 0;
-        } else if (info.hot && ++info.quiet >= kQuietChecks) {
-            info.hot = false;
+        Node& n = nodes_[i];
+        bool local = info.fresh;
+        if (n.version != n.t->version()) {
+            n.version = n.t->version();
+            local = local || !SameLocal(n);
         }
+        const bool parentMoved = n.parent >= 0 && nodes_[static_cast<size_t>(n.parent)].changeStamp == stamp_;
+        if (local) TakeLocal(i);
         if (local || parentMoved) {
             ComputeWorld(i);
             Report(i, local);
         }
     }
-    hot_.clear();
-    for (size_t i = 0; i < count; ++i)
-        if (info_[i].hot && !info_[i].dead) hot_.push_back(static_cast<int>(i));
+    for (int w : written_) info_[static_cast<size_t>(w)].written = false;
+    written_.clear();
     return true;
 }
 
-bool TransformTree::CheckHot() {
-    for (int h : hot_) {
-        const size_t i = static_cast<size_t>(h);
+bool TransformTree::CheckWritten() {
+    size_t k = 0;
+    for (; k < written_.size(); ++k) {
+        const size_t i = static_cast<size_t>(written_[k]);
         Info& info = info_[i];
-        if (info.dead) continue;
+        if (info.dead) {
+            info.written = false;
+            continue;
+        }
         if (Gone(i)) {
-            failed_ = h;
+            // Left on the list: whoever handles the failure releases it or takes it again.
+            failed_ = static_cast<int>(i);
+            written_.erase(written_.begin(), written_.begin() + static_cast<std::ptrdiff_t>(k));
             return false;
         }
-        if (!info.fresh && SameLocal(nodes_[i])) continue;
+        info.written = false;
+        Node& n = nodes_[i];
+        if (!info.fresh && n.version == n.t->version()) continue;
+        n.version = n.t->version();
+        // A write that left the pose as it was moves nothing, so resting bodies stay at rest.
+        if (!info.fresh && SameLocal(n)) continue;
         TakeLocal(i);
-        info.quiet = 0;
         ComputeWorld(i);
         Report(i, true);
         RecomputeBelow(i);
     }
+    written_.clear();
     return true;
-}
-
-void TransformTree::MarkHot(int node) {
-    Info& info = info_[static_cast<size_t>(node)];
-    info.quiet = 0;
-    if (info.hot || info.dead) return;
-    info.hot = true;
-    hot_.insert(std::lower_bound(hot_.begin(), hot_.end(), node), node);
 }
 
 void TransformTree::Refresh(int node) {
     const size_t i = static_cast<size_t>(node);
+    nodes_[i].version = nodes_[i].t->version();
     TakeLocal(i);
     ComputeWorld(i);
     Report(i, false);

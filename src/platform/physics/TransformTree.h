@@ -2,23 +2,23 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/TransformWatcher.h"
 
 namespace ls {
 
 class Transform;
-struct LifeToken;
 
 // The transforms that carry physics components (anchors) and their ancestors, parents before children,
-// with a copy of each local pose and the world pose derived from it. Transforms keep no change flags, so
-// changes are found by comparing against the copies: all of them (CheckAll) or only the recently moving
-// ones (CheckHot), which is what makes a check before every query affordable.
+// with a copy of each local pose and the world pose derived from it. The tree watches every transform it
+// holds, so a write puts that node on a list and a check looks only at the written nodes (CheckWritten)
+// and what lies below them; CheckAll compares every node's version with the one it last took.
 //
 // Anchors come and go one at a time without renumbering (new nodes are appended, released ones left as
 // gaps); a change of parent anywhere, or many gaps, calls for Rebuild, which renumbers.
-class TransformTree {
+class TransformTree : private TransformWatcher {
 public:
     // The world pose of a watched transform, as Transform::TransformPoint, rotation() and lossyScale()
     // give it.
@@ -33,8 +33,10 @@ public:
         bool local;  // the node's own local pose changed (not only an ancestor's)
     };
 
-    // Full checks a node must stay unchanged before it is no longer checked before every query.
-    static constexpr uint16_t kQuietChecks = 16;
+    TransformTree() = default;
+    ~TransformTree();
+    TransformTree(const TransformTree&) = delete;
+    TransformTree& operator=(const TransformTree&) = delete;
 
     // Watches a live transform whose removal the caller will report with Release; its ancestors are
     // watched along with it. The same transform may be acquired several times.
@@ -48,12 +50,12 @@ public:
     // False when a node's parent changed or a watched ancestor is gone (Failed() says which): release
     // and acquire again what is below it, or Rebuild, then check again.
     bool CheckAll();
-    bool CheckHot();
+    bool CheckWritten();
+    // Whether any watched transform was written since the last check.
+    bool AnyWritten() const { return !written_.empty(); }
     int Failed() const { return failed_; }
     // The live nodes of a subtree, its root first.
     void Subtree(int node, std::vector<int>& out) const;
-    // Check this node before every query from now on (it was just moved through the physics API).
-    void MarkHot(int node);
     // The caller wrote this transform itself: take the new local pose without reporting a local change.
     void Refresh(int node);
 
@@ -76,20 +78,25 @@ private:
     struct alignas(64) Node {
         Transform* t = nullptr;
         Transform* parentT = nullptr;
-        float local[10]{};  // position, rotation, scale when last seen
+        uint64_t version = 0;  // the transform's version when last taken
+        float local[10]{};     // position, rotation, scale when last taken
         int32_t parent = -1;
         uint32_t changeStamp = 0;
     };
     struct Info {
-        std::shared_ptr<LifeToken> life;  // read for nodes that are only ancestors
         int32_t firstChild = -1, nextSibling = -1;
         uint32_t changeIndex = 0;
-        uint32_t uses = 0;   // acquisitions as an anchor
-        uint16_t quiet = 0;  // full checks in a row without a change
+        uint32_t uses = 0;  // acquisitions as an anchor
         bool fresh = true;
-        bool hot = true;
         bool dead = false;
+        bool gone = false;     // its transform was freed
+        bool written = false;  // on the written list
     };
+
+    void TransformWritten(Transform& t, int slot) override;
+    void TransformGone(Transform& t, int slot) override;
+    void MarkWritten(size_t i);
+    void Unwatch(size_t i);
 
     int Append(Transform* t, int parent);
     void Unlink(int node);
@@ -104,7 +111,7 @@ private:
     std::vector<Info> info_;
     std::vector<Pose> poses_;
     std::unordered_map<const Transform*, int> index_;
-    std::vector<int> hot_;
+    std::vector<int> written_;
     std::vector<int> below_;  // scratch for RecomputeBelow
     std::vector<Change> changes_;
     size_t dead_ = 0;

@@ -17,7 +17,7 @@ void ImpactParticles::Start() {
         const float a = kGoldenAngle * static_cast<float>(i);
         const float speed = Speed * (0.7f + 0.6f * static_cast<float>((i * 7) % 5) / 4.0f);
         glm::vec3 v{std::cos(a) * r * Spread, std::sin(a) * r * Spread, 1.0f};
-        bits_.push_back({child, v * speed, child->transform().localScale});
+        bits_.push_back({child, v * speed, child->transform().localScale()});
     }
 }
 
@@ -31,8 +31,8 @@ void ImpactParticles::Update() {
         GameObject* g = b.go.get();
         if (!g) continue;
         b.velocity += fall * dt;
-        g->transform().localPosition += b.velocity * dt;
-        g->transform().localScale = b.baseScale * size;
+        g->transform().SetLocalPosition(g->transform().localPosition() + b.velocity * dt);
+        g->transform().SetLocalScale(b.baseScale * size);
     }
 }
 

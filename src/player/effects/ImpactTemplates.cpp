@@ -151,8 +151,8 @@ Prefab BurstPrefab(const Burst& b) {
                           GameObject* bit =
                               GameObject::Create("Bit_" + std::to_string(i), &root->transform());
                           bit->layer = GameLayers::IgnoreRaycast;
-                          bit->transform().localPosition = glm::vec3(0, 0, 0.01f);
-                          bit->transform().localScale = glm::vec3(b.size);
+                          bit->transform().SetLocalPosition(glm::vec3(0, 0, 0.01f));
+                          bit->transform().SetLocalScale(glm::vec3(b.size));
                           BitRenderer(bit, b.shape, b.color, b.glows);
                       }
                       return root;
@@ -164,8 +164,8 @@ Prefab PoolPrefab(int index, const glm::vec3& size, const glm::vec3& offset, flo
     const std::string name = "BloodPool_" + std::to_string(index);
     return Prefab{name, [=] {
                       GameObject* root = EffectRoot(name, 12.0f);
-                      root->transform().localPosition = offset;
-                      root->transform().localRotation = Quat::Euler(0, turn, 0);
+                      root->transform().SetLocalPosition(offset);
+                      root->transform().SetLocalRotation(Quat::Euler(0, turn, 0));
                       auto* p = root->AddComponent<ImpactParticles>();
                       p->Speed = 0.0f;
                       p->Gravity = 0.0f;
@@ -173,7 +173,7 @@ Prefab PoolPrefab(int index, const glm::vec3& size, const glm::vec3& offset, flo
                       p->EndScale = 5.0f;
                       GameObject* disc = GameObject::Create("Pool", &root->transform());
                       disc->layer = GameLayers::IgnoreRaycast;
-                      disc->transform().localScale = size * 0.2f;
+                      disc->transform().SetLocalScale(size * 0.2f);
                       BitRenderer(disc, PrimitiveType::Cylinder, Color(0.35f, 0.0f, 0.02f, 1), false);
                       return root;
                   }};

@@ -21,8 +21,8 @@ const Prefab& ShellPrefab() {
                               // A cylinder is 2 tall at scale 1: 12 mm across, 50 mm long, lying along Z.
                               GameObject* body = GameObject::Create("Case", &root->transform());
                               body->layer = GameLayers::IgnoreRaycast;
-                              body->transform().localRotation = Quat::Euler(90, 0, 0);
-                              body->transform().localScale = glm::vec3(0.012f, 0.025f, 0.012f);
+                              body->transform().SetLocalRotation(Quat::Euler(90, 0, 0));
+                              body->transform().SetLocalScale(glm::vec3(0.012f, 0.025f, 0.012f));
                               auto* r = body->AddComponent<MeshRenderer>();
                               r->shape = PrimitiveType::Cylinder;
                               r->castShadows = false;
@@ -56,8 +56,8 @@ AudioClipPtr WeaponClip(std::string_view name) {
 GameObject* BuildMuzzleFlash(const std::string& name, Transform* parent, const glm::vec3& localPos,
                              const glm::vec3& localScale, float showFor) {
     GameObject* flash = GameObject::Create(name, parent);
-    flash->transform().localPosition = localPos;
-    flash->transform().localScale = localScale;
+    flash->transform().SetLocalPosition(localPos);
+    flash->transform().SetLocalScale(localScale);
     flash->layer = GameLayers::IgnoreRaycast;
     auto* r = flash->AddComponent<MeshRenderer>();
     r->shape = PrimitiveType::Sphere;

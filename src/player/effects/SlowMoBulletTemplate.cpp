@@ -14,9 +14,9 @@ GameObject* Piece(const char* name, Transform* parent, PrimitiveType shape, cons
                   const glm::vec3& euler, const glm::vec3& scale, const Color& color, const Color& glow) {
     GameObject* g = GameObject::Create(name, parent);
     g->layer = GameLayers::IgnoreRaycast;
-    g->transform().localPosition = pos;
-    g->transform().localRotation = Quat::Euler(euler);
-    g->transform().localScale = scale;
+    g->transform().SetLocalPosition(pos);
+    g->transform().SetLocalRotation(Quat::Euler(euler));
+    g->transform().SetLocalScale(scale);
     auto* r = g->AddComponent<MeshRenderer>();
     r->shape = shape;
     r->castShadows = false;
@@ -44,7 +44,7 @@ const Prefab& SlowMoBulletPrefab() {
                       Color(1, 1, 1, 0.35f), Color(0.6f, 0.6f, 0.6f, 1));
             bullet->BulletGfxObjects = {round, trail};
             GameObject* follow = GameObject::Create("CameraFollowPos", t);
-            follow->transform().localPosition = glm::vec3(0.0f, 0.06f, -0.4f);
+            follow->transform().SetLocalPosition(glm::vec3(0.0f, 0.06f, -0.4f));
             bullet->CameraFollowPos = follow;
             GameObject* flash = BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.04f}, {0.1f, 0.1f, 0.18f}, 0.08f);
             // Left behind at the muzzle, so it must not outlive its moment as a hidden object.

@@ -19,7 +19,7 @@ struct Trap : FigureMission {
     // A second lock on the cage door, so that "every release part" means more than one.
     static void AddLock(TrapAi* t) {
         GameObject* lock = GameObject::Create("ExtraLock", &t->transform());
-        lock->transform().localPosition = {0.2f, 1.0f, 0.66f};
+        lock->transform().SetLocalPosition({0.2f, 1.0f, 0.66f});
         lock->AddComponent<BoxCollider>();
         auto* box = lock->AddComponent<TrapHitBox>();
         box->IsTrapReleseObject = true;

@@ -287,7 +287,7 @@ TEST_F(EngineTest, SingleLoadReplacesAdditiveAddsAndKeptObjectsSurvive) {
 
 TEST_F(EngineTest, DumpListsObjectsWithComponentState) {
     GameObject* go = GameObject::Create("Root");
-    GameObject::Create("Kid", &go->transform())->transform().localPosition = {1, 0, 0};
+    GameObject::Create("Kid", &go->transform())->transform().SetLocalPosition({1, 0, 0});
     go->AddComponent<Recorder>("d")->logUpdates = false;
     const nlohmann::json j = engine.Dump();
     ASSERT_EQ(j["objects"].size(), 2u);

@@ -147,6 +147,11 @@ TEST_F(CharacterJointTest, WalkingFigureIsHitWhereItIsThenFallsAndGoes) {
         j->anchor = {0, anchorY, 0};
     }
     engine.EndBuild();
+    auto walkTo = [enemy](float x) {
+        glm::vec3 p = enemy->transform().localPosition();
+        p.x = x;
+        enemy->transform().SetLocalPosition(p);
+    };
     for (int frame = 0; frame < 60; ++frame) {
         engine.Step();
         const float x = 0.05f * static_cast<float>(frame);
@@ -154,11 +159,11 @@ TEST_F(CharacterJointTest, WalkingFigureIsHitWhereItIsThenFallsAndGoes) {
         ASSERT_TRUE(Physics::Raycast({x, 1.8f, -5}, {0, 0, 1}, h));
         EXPECT_EQ(h.rigidbody, head);
         // Walking on within the frame: the next query sees the new place too.
-        enemy->transform().localPosition.x = x + 0.025f;
+        walkTo(x + 0.025f);
         ASSERT_TRUE(Physics::Raycast({x + 0.025f, 1.8f, -5}, {0, 0, 1}, h));
         EXPECT_EQ(h.rigidbody, head);
         EXPECT_NEAR(h.point.z, -0.125f, 1e-4f);
-        enemy->transform().localPosition.x = x + 0.05f;
+        walkTo(x + 0.05f);
     }
     for (Rigidbody* rb : {hips, chest, head}) rb->SetKinematic(false);
     head->AddForce({0, 0, 3}, ForceMode::Impulse);

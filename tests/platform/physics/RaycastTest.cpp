@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Transform.h"
@@ -81,8 +82,8 @@ struct ShapeCase {
 // A unit box scaled (4, 1, 2) and turned 90 degrees about Y: its long side runs along world Z.
 TEST_F(RaycastTest, RotatedAndScaledBox) {
     GameObject* go = Box("plank", {0, 0, 0});
-    go->transform().localScale = {4, 1, 2};
-    go->transform().localRotation = Quat::Euler(0, 90, 0);
+    go->transform().SetLocalScale({4, 1, 2});
+    go->transform().SetLocalRotation(Quat::Euler(0, 90, 0));
     const ShapeCase cases[] = {
         {"from -X hits the short side", {-10, 0, 0}, {1, 0, 0}, true, {-1, 0, 0}, {-1, 0, 0}},
         {"from -Z hits the long end", {0, 0, -10}, {0, 0, 1}, true, {0, 0, -2}, {0, 0, -1}},
@@ -103,7 +104,7 @@ TEST_F(RaycastTest, RotatedAndScaledBox) {
 
 TEST_F(RaycastTest, BoxTurned45DegreesIsHitOnItsEdge) {
     GameObject* go = Box("diamond", {0, 0, 0}, {2, 2, 2});
-    go->transform().localRotation = Quat::Euler(0, 45, 0);
+    go->transform().SetLocalRotation(Quat::Euler(0, 45, 0));
     RaycastHit h;
     ASSERT_TRUE(Hit({-10, 0, 0.2f}, {1, 0, 0}, h));
     // The edge points at -X, sqrt(2) from the centre; 0.2 off axis the face is 0.2 closer.
@@ -114,7 +115,7 @@ TEST_F(RaycastTest, BoxTurned45DegreesIsHitOnItsEdge) {
 
 TEST_F(RaycastTest, SphereAndCapsuleFollowScaleAndCentre) {
     GameObject* ball = Ball("ball", {0, 0, 10}, 0.5f);
-    ball->transform().localScale = {1, 3, 2};                  // the largest axis scales the radius
+    ball->transform().SetLocalScale({1, 3, 2});                // the largest axis scales the radius
     ball->GetComponent<SphereCollider>()->center = {0, 0, 1};  // local, so 1 * scale.z = 2 in the world
 
     GameObject* pill = GameObject::Create("pill");
@@ -275,14 +276,14 @@ TEST_F(RaycastTest, QueriesSeeMovesMadeSinceTheLastFrame) {
     EXPECT_EQ(HitCollider({0, 0, 0}, d), nullptr);
     EXPECT_EQ(HitCollider({10, 0, 0}, d), box->GetComponent<Collider>());
     // Moving again right away, with a direct write this time.
-    box->transform().localPosition = {20, 0, 5};
+    box->transform().SetLocalPosition({20, 0, 5});
     EXPECT_EQ(HitCollider({10, 0, 0}, d), nullptr);
     EXPECT_EQ(HitCollider({20, 0, 0}, d), box->GetComponent<Collider>());
 
     engine.Step();
-    parent->transform().localPosition = {0, -20, 0};  // the child comes down to y = 0
+    parent->transform().SetLocalPosition({0, -20, 0});  // the child comes down to y = 0
     EXPECT_EQ(HitCollider({0, 0, 0}, d), child->GetComponent<Collider>());
-    parent->transform().localScale = {1, 1, 4};  // stretches the child's place and its box along Z
+    parent->transform().SetLocalScale({1, 1, 4});  // stretches the child's place and its box along Z
     RaycastHit h;
     ASSERT_TRUE(Hit({0, 0, 0}, d, h));
     EXPECT_NEAR(h.point.z, 18.0f, kEps);  // centre at 5 * 4 = 20, half depth 0.5 * 4 = 2
@@ -352,15 +353,48 @@ TEST_F(RaycastTest, ManyObjectsComingAndGoing) {
 TEST_F(RaycastTest, SyncTransformsCatchesWritesToLongStillObjects) {
     GameObject* box = Box("box", {0, 0, 5});
     for (int i = 0; i < 40; ++i) Physics::SyncTransforms();  // long unchanged
-    box->transform().localPosition = {30, 0, 5};
+    box->transform().SetLocalPosition({30, 0, 5});
     Physics::SyncTransforms();
     EXPECT_EQ(HitCollider({30, 0, 0}, {0, 0, 1}), box->GetComponent<Collider>());
     EXPECT_EQ(HitCollider({0, 0, 0}, {0, 0, 1}), nullptr);
 
     Physics::autoSyncTransforms = true;
     for (int i = 0; i < 40; ++i) Physics::SyncTransforms();
-    box->transform().localPosition = {60, 0, 5};
+    box->transform().SetLocalPosition({60, 0, 5});
     EXPECT_EQ(HitCollider({60, 0, 0}, {0, 0, 1}), box->GetComponent<Collider>());
+}
+
+// Queries from one Update, with writes between them, the way a figure moves and then looks again.
+class MoveBetweenQueries : public Component {
+    LS_COMPONENT(MoveBetweenQueries)
+public:
+    Transform* box = nullptr;
+    Transform* holder = nullptr;
+    int frame = 0;
+    std::vector<Collider*> seen;
+
+    void Update() override {
+        if (++frame != 60) return;  // long still by then
+        seen.push_back(HitCollider({0, 0, 0}, {0, 0, 1}));
+        box->SetLocalPosition({30, 0, 5});
+        seen.push_back(HitCollider({30, 0, 0}, {0, 0, 1}));
+        seen.push_back(HitCollider({0, 0, 0}, {0, 0, 1}));
+        holder->SetLocalPosition({0, 40, 0});  // the parent moves; the box goes with it
+        seen.push_back(HitCollider({30, 0, 0}, {0, 0, 1}));
+        seen.push_back(HitCollider({30, 40, 0}, {0, 0, 1}));
+    }
+};
+
+TEST_F(RaycastTest, AQuerySeesATransformWrittenJustBeforeItInTheSamePhase) {
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* box = Box("box", {0, 0, 5}, glm::vec3(1), 0, &holder->transform());
+    auto* mover = GameObject::Create("mover")->AddComponent<MoveBetweenQueries>();
+    mover->box = &box->transform();
+    mover->holder = &holder->transform();
+    engine.StepFor(1.5);
+    Collider* c = box->GetComponent<Collider>();
+    const std::vector<Collider*> want{c, c, nullptr, nullptr, c};
+    EXPECT_EQ(mover->seen, want);
 }
 
 TEST_F(RaycastTest, ShapeChangesAreSeen) {

@@ -24,9 +24,9 @@ struct TransformTreeTest : ::testing::Test {
             Transform* parent =
                 i > 0 && i % 4 != 0 ? &objects[static_cast<size_t>(i / 2)]->transform() : nullptr;
             GameObject* go = GameObject::Create("n" + std::to_string(i), parent);
-            go->transform().localPosition = glm::vec3(u(rng), u(rng), u(rng)) * 3.0f;
-            go->transform().localRotation = Quat::Euler(u(rng) * 180, u(rng) * 180, u(rng) * 180);
-            go->transform().localScale = glm::vec3(1.5f + u(rng), 1.5f + u(rng), 1.5f + u(rng));
+            go->transform().SetLocalPosition(glm::vec3(u(rng), u(rng), u(rng)) * 3.0f);
+            go->transform().SetLocalRotation(Quat::Euler(u(rng) * 180, u(rng) * 180, u(rng) * 180));
+            go->transform().SetLocalScale(glm::vec3(1.5f + u(rng), 1.5f + u(rng), 1.5f + u(rng)));
             objects.push_back(go);
         }
     }
@@ -78,8 +78,8 @@ TEST_F(TransformTreeTest, ChangesAreReportedAsOwnOrInherited) {
     EXPECT_TRUE(tree.Changes().empty());
 
     Transform& parent = objects[1]->transform();  // parent of 2 and 3 and, below them, of 5, 6 and 7
-    parent.localPosition += glm::vec3(5, 0, 0);
-    ASSERT_TRUE(tree.CheckHot());  // still hot from being new
+    parent.SetLocalPosition(parent.localPosition() + glm::vec3(5, 0, 0));
+    ASSERT_TRUE(tree.CheckWritten());
     EXPECT_TRUE(Reported(tree, tree.Find(&parent), true));
     EXPECT_TRUE(Reported(tree, tree.Find(&objects[2]->transform()), false));
     EXPECT_TRUE(Reported(tree, tree.Find(&objects[3]->transform()), false));
@@ -87,27 +87,54 @@ TEST_F(TransformTreeTest, ChangesAreReportedAsOwnOrInherited) {
     ExpectSamePose(tree, tree.Find(&objects[3]->transform()), objects[3]->transform());
 }
 
-TEST_F(TransformTreeTest, StillNodesCoolDownAndCheckAllStillSeesThem) {
+TEST_F(TransformTreeTest, LongStillNodesAreSeenAtTheirNextWrite) {
     MakeHierarchy(8);
     TransformTree tree;
     Watch(tree);
-    for (int i = 0; i <= TransformTree::kQuietChecks; ++i) ASSERT_TRUE(tree.CheckAll());
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(tree.CheckAll());
     tree.ClearChanges();
     Transform& t = objects[6]->transform();
-    t.localScale = {2, 2, 2};
-    ASSERT_TRUE(tree.CheckHot());
-    EXPECT_TRUE(tree.Changes().empty());  // cold: left to the full check
-    ASSERT_TRUE(tree.CheckAll());
+    t.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(tree.AnyWritten());
+    ASSERT_TRUE(tree.CheckWritten());
     EXPECT_TRUE(Reported(tree, tree.Find(&t), true));
     ExpectSamePose(tree, tree.Find(&t), t);
-    // Having moved it is hot again; so is a node marked by hand.
+    EXPECT_FALSE(tree.AnyWritten());
+
+    // Writing the pose it already has moves nothing.
     tree.ClearChanges();
-    t.localScale = {3, 3, 3};
-    tree.MarkHot(tree.Find(&objects[7]->transform()));
-    objects[7]->transform().localPosition = {9, 9, 9};
-    ASSERT_TRUE(tree.CheckHot());
-    EXPECT_TRUE(Reported(tree, tree.Find(&t), true));
-    EXPECT_TRUE(Reported(tree, tree.Find(&objects[7]->transform()), true));
+    t.SetLocalScale({2, 2, 2});
+    ASSERT_TRUE(tree.CheckWritten());
+    EXPECT_TRUE(tree.Changes().empty());
+
+    // Both checks see a write, and a parent's write reaches the node below it.
+    tree.ClearChanges();
+    objects[3]->transform().SetLocalPosition({9, 9, 9});  // 3 is the parent of 6 and 7
+    ASSERT_TRUE(tree.CheckAll());
+    EXPECT_TRUE(Reported(tree, tree.Find(&objects[3]->transform()), true));
+    EXPECT_TRUE(Reported(tree, tree.Find(&objects[7]->transform()), false));
+    ExpectSamePose(tree, tree.Find(&objects[7]->transform()), objects[7]->transform());
+    tree.ClearChanges();
+    objects[3]->transform().SetLocalPosition({1, 9, 9});
+    ASSERT_TRUE(tree.CheckWritten());
+    EXPECT_TRUE(Reported(tree, tree.Find(&objects[7]->transform()), false));
+    ExpectSamePose(tree, tree.Find(&objects[6]->transform()), objects[6]->transform());
+}
+
+// A watched transform hears of writes only while it is watched.
+TEST_F(TransformTreeTest, ReleasedAndDestroyedTreesStopWatching) {
+    MakeHierarchy(4);
+    Transform& t = objects[1]->transform();
+    {
+        TransformTree tree;
+        const int node = tree.Acquire(&t);
+        EXPECT_NE(t.watcher(), nullptr);
+        tree.Release(node);
+        EXPECT_EQ(t.watcher(), nullptr);
+        EXPECT_EQ(objects[0]->transform().watcher(), nullptr);  // its ancestor went with it
+        tree.Acquire(&t);
+    }
+    EXPECT_EQ(t.watcher(), nullptr);
 }
 
 TEST_F(TransformTreeTest, HierarchyChangesAndLostAncestorsNeedARebuild) {
@@ -118,7 +145,7 @@ TEST_F(TransformTreeTest, HierarchyChangesAndLostAncestorsNeedARebuild) {
     EXPECT_EQ(tree.live(), 3u);
 
     objects[3]->transform().SetParent(nullptr);
-    EXPECT_FALSE(tree.CheckHot());
+    EXPECT_FALSE(tree.CheckWritten());
     EXPECT_FALSE(tree.CheckAll());
     tree.Rebuild();
     ASSERT_TRUE(tree.CheckAll());
@@ -156,13 +183,13 @@ TEST_F(TransformTreeTest, AnchorsComeAndGoWithoutRenumbering) {
     EXPECT_EQ(tree.live(), 0u);  // its ancestors went with it
     EXPECT_EQ(tree.Find(&objects[0]->transform()), -1);
     ASSERT_TRUE(tree.CheckAll());
-    EXPECT_TRUE(tree.CheckHot());
+    EXPECT_TRUE(tree.CheckWritten());
 
     // Watching again after the gaps, and moving a parent, still gives true poses below it.
     const int c = tree.Acquire(&objects[6]->transform());  // 6 -> 3 -> 1 -> 0
     ASSERT_TRUE(tree.CheckAll());
-    objects[1]->transform().localRotation = Quat::Euler(0, 30, 0);
-    ASSERT_TRUE(tree.CheckHot());
+    objects[1]->transform().SetLocalRotation(Quat::Euler(0, 30, 0));
+    ASSERT_TRUE(tree.CheckWritten());
     ExpectSamePose(tree, c, objects[6]->transform());
     tree.Rebuild();
     EXPECT_EQ(tree.size(), tree.live());

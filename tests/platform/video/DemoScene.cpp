@@ -32,8 +32,8 @@ public:
 GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 scale, Color c,
                  Transform* parent = nullptr) {
     GameObject* g = GameObject::Create(name, parent);
-    g->transform().localPosition = pos;
-    g->transform().localScale = scale;
+    g->transform().SetLocalPosition(pos);
+    g->transform().SetLocalScale(scale);
     auto* r = g->AddComponent<MeshRenderer>();
     r->shape = t;
     r->material().color = c;
@@ -42,8 +42,8 @@ GameObject* Prim(const char* name, PrimitiveType t, glm::vec3 pos, glm::vec3 sca
 
 GameObject* Figure(glm::vec3 at, float yaw, Color shirt, bool walking, bool alert) {
     GameObject* root = GameObject::Create("Figure");
-    root->transform().localPosition = at;
-    root->transform().localRotation = Quat::Euler(0, yaw, 0);
+    root->transform().SetLocalPosition(at);
+    root->transform().SetLocalRotation(Quat::Euler(0, yaw, 0));
     Transform* t = &root->transform();
     const Color skin{0.9f, 0.72f, 0.6f, 1};
     Prim("Head", PrimitiveType::Sphere, {0, 1.66f, 0}, {0.28f, 0.28f, 0.28f}, skin, t);
@@ -95,8 +95,8 @@ Scene Build(int boxes, int figures, bool hud) {
     GameObject::Create("Markers")->AddComponent<Markers>();
     s.camera = GameObject::Create("Main Camera");
     s.camera->tag = "MainCamera";
-    s.camera->transform().localPosition = {0, 1.8f, 0};
-    s.camera->transform().localRotation = Quat::Euler(6, 0, 0);
+    s.camera->transform().SetLocalPosition({0, 1.8f, 0});
+    s.camera->transform().SetLocalRotation(Quat::Euler(6, 0, 0));
     s.camera->AddComponent<Camera>()->fieldOfView = 50;
 
     GameObject* canvas = Ui::Canvas("HudCanvas", 10);

@@ -60,8 +60,8 @@ Figure Build() {
     for (int p = 0; p < FigurePoser::kPartCount; ++p) {
         GameObject* g = GameObject::Create(FigurePoser::PartName(static_cast<FigurePoser::Part>(p)),
                                            &f.root->transform());
-        g->transform().localPosition = pos[p];
-        g->transform().localScale = size[p];
+        g->transform().SetLocalPosition(pos[p]);
+        g->transform().SetLocalScale(size[p]);
         auto* rb = g->AddComponent<Rigidbody>();
         rb->SetKinematic(true);
         f.parts[p] = g;
@@ -78,9 +78,9 @@ TEST(FigurePoserTest, WalkingSwingsTheLegsAgainstEachOtherAboutTheHips) {
     std::unordered_map<const GameObject*, glm::mat4> offsets;
     const GameObject* legL = f.parts[FigurePoser::LegL];
     const GameObject* legR = f.parts[FigurePoser::LegR];
-    const glm::vec3 hip = legL->transform().localPosition + glm::vec3(0, 0.45f, 0);
-    const glm::vec3 footL = legL->transform().localPosition - glm::vec3(0, 0.45f, 0);
-    const glm::vec3 footR = legR->transform().localPosition - glm::vec3(0, 0.45f, 0);
+    const glm::vec3 hip = legL->transform().localPosition() + glm::vec3(0, 0.45f, 0);
+    const glm::vec3 footL = legL->transform().localPosition() - glm::vec3(0, 0.45f, 0);
+    const glm::vec3 footR = legR->transform().localPosition() - glm::vec3(0, 0.45f, 0);
     float widest = 0;
     for (int i = 0; i < 120; ++i) {
         offsets.clear();
@@ -95,7 +95,7 @@ TEST(FigurePoserTest, WalkingSwingsTheLegsAgainstEachOtherAboutTheHips) {
     }
     EXPECT_GT(widest, 0.15f);
     // The game's transforms are untouched.
-    EXPECT_EQ(legL->transform().localRotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(legL->transform().localRotation(), glm::quat(1, 0, 0, 0));
 }
 
 TEST(FigurePoserTest, AimingRaisesTheRightArmForward) {
@@ -106,7 +106,7 @@ TEST(FigurePoserTest, AimingRaisesTheRightArmForward) {
     std::unordered_map<const GameObject*, glm::mat4> offsets;
     for (int i = 0; i < 120; ++i) poser.Apply(*f.animator, f.root, 0, 1.0f / 60, i + 1, offsets);
     const GameObject* arm = f.parts[FigurePoser::ArmR];
-    const glm::vec3 hand = arm->transform().localPosition - glm::vec3(0, 0.31f, 0);
+    const glm::vec3 hand = arm->transform().localPosition() - glm::vec3(0, 0.31f, 0);
     const glm::vec3 posed = offsets[arm] * glm::vec4(hand, 1);
     EXPECT_GT(posed.z, 0.5f);                     // out in front (+Z)
     EXPECT_NEAR(posed.y, 1.16f + 0.279f, 0.06f);  // at shoulder height

@@ -43,7 +43,7 @@ struct SceneCacheTest : ::testing::Test {
         ModuleInstaller::InstallWindow(*engine, o);
         camera = GameObject::Create("Main Camera");
         camera->tag = "MainCamera";
-        camera->transform().localPosition = {0, 0, -6};
+        camera->transform().SetLocalPosition({0, 0, -6});
         camera->AddComponent<Camera>()->fieldOfView = 50;
         box = Box("Box", {0, 0, 0}, {0.8f, 0.2f, 0.1f, 1});
         video = WindowVideo();
@@ -60,8 +60,8 @@ struct SceneCacheTest : ::testing::Test {
 
     static GameObject* Box(const char* name, glm::vec3 at, Color c) {
         GameObject* g = GameObject::Create(name);
-        g->transform().localPosition = at;
-        g->transform().localScale = {1.5f, 1.5f, 1.5f};
+        g->transform().SetLocalPosition(at);
+        g->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
         g->AddComponent<MeshRenderer>()->material().color = c;
         return g;
     }
@@ -100,7 +100,7 @@ TEST_F(SceneCacheTest, AnUnchangedSceneIsDrawnFromWhatWasKept) {
 
 TEST_F(SceneCacheTest, AMovedObjectIsDrawnAtItsNewPlace) {
     const glm::ivec3 box = Centre();
-    this->box->transform().localPosition = {-2, 0, 0};
+    this->box->transform().SetLocalPosition({-2, 0, 0});
     Draw();
     EXPECT_EQ(Stats().relit, 1);
     EXPECT_TRUE(Near(Centre(), Sky())) << "the box is still drawn where it was";
@@ -165,8 +165,8 @@ TEST_F(SceneCacheTest, TheFacesKeptFollowTheCamera) {
     // in place of the dark back face.
     Draw();
     const glm::ivec3 front = Centre();
-    camera->transform().localPosition = {0, 0, 6};
-    camera->transform().localRotation = Quat::Euler(0, 180, 0);
+    camera->transform().SetLocalPosition({0, 0, 6});
+    camera->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
     Draw();
     EXPECT_EQ(Stats().relit, 0);
     EXPECT_EQ(Stats().recut, 1);

@@ -135,7 +135,7 @@ void FigurePoser::Apply(const Animator& animator, GameObject* figure, double tim
         const Transform& t = part->transform();
         glm::vec3 anchor = kDefaultPivot[p];
         if (auto* j = part->GetComponent<CharacterJoint>()) anchor = j->anchor;
-        const glm::vec3 pivot = t.localPosition + t.localRotation * (t.localScale * anchor);
+        const glm::vec3 pivot = t.localPosition() + t.localRotation() * (t.localScale() * anchor);
         const glm::mat4 turn = glm::mat4_cast(Quat::Euler(s.current[p]));
         offsets[part] = glm::translate(glm::mat4(1), pivot) * turn * glm::translate(glm::mat4(1), -pivot);
     }

@@ -275,11 +275,11 @@ void SceneRenderer::Add(const MeshRenderer* owner, PrimitiveType type, const glm
 void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas) {
     if (!go->activeSelf()) return;
     const Transform& t = go->transform();
-    glm::mat4 local = glm::mat4_cast(t.localRotation);
-    local[0] *= t.localScale.x;
-    local[1] *= t.localScale.y;
-    local[2] *= t.localScale.z;
-    local[3] = glm::vec4(t.localPosition, 1.0f);
+    glm::mat4 local = glm::mat4_cast(t.localRotation());
+    local[0] *= t.localScale().x;
+    local[1] *= t.localScale().y;
+    local[2] *= t.localScale().z;
+    local[3] = glm::vec4(t.localPosition(), 1.0f);
     if (!poseOffsets_.empty())
         if (auto it = poseOffsets_.find(go); it != poseOffsets_.end()) local = it->second * local;
     const glm::mat4 world = parent * local;
