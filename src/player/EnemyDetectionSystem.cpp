@@ -1,5 +1,6 @@
 #include "player/EnemyDetectionSystem.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "actors/civilians/CiviHitBox.h"
@@ -10,7 +11,12 @@
 #include "mission/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/video/Camera.h"
+#include "player/FiringManager.h"
+#include "player/WeaponsScript.h"
 
 namespace ls {
 
@@ -19,16 +25,42 @@ void EnemyDetectionSystem::Update() {
     if (!gm || gm->gameplayState != GameplayState::OnGoing) return;
     GameObject* cam = PlayerCamera.get();
     if (!cam) return;
-    // The same scatter as a shot, so the dot tells the truth about what a shot would strike. Without
-    // scatter nothing is drawn, so a steady dot leaves the game's random numbers to the game.
-    const bool scatters = inaccuracy != 0.0f;
-    const float r1 = scatters ? Random::Range(-inaccuracy, inaccuracy) : 0.0f;
-    const float r2 = scatters ? Random::Range(-inaccuracy, inaccuracy) : 0.0f;
     const Transform& t = cam->transform();
-    const glm::vec3 dir = t.forward() + r1 * t.up() + r2 * t.right();
+    // The selected weapon's next shot, scatter, reach and layers alike, so the dot never promises a hit
+    // the shot then misses. Without a weapon the dot scatters by its own rule; with no scatter nothing is
+    // drawn, so a steady dot leaves the game's random numbers to the game.
+    WeaponsScript* weapon = FiringManager::instance ? FiringManager::instance->SelectedWeapon.get() : nullptr;
+    glm::vec2 scatter(0.0f);
+    float reach = range;
+    int layers = mask;
+    if (weapon) {
+        scatter = weapon->PendingScatter();
+        reach = weapon->range;
+        layers = weapon->mask;
+    } else if (inaccuracy != 0.0f) {
+        scatter.x = Random::Range(-inaccuracy, inaccuracy);
+        scatter.y = Random::Range(-inaccuracy, inaccuracy);
+    }
+    const glm::vec3 dir = t.forward() + scatter.x * t.up() + scatter.y * t.right();
     RaycastHit hit;
-    const bool struck = Physics::Raycast(t.position(), dir, hit, range, mask);
+    const bool struck = Physics::Raycast(t.position(), dir, hit, reach, layers) && hit.collider;
+    UnderDot = struck ? hit.collider->gameObject() : nullptr;
     ChangeAimDotColor(ColorFor(struck ? &hit : nullptr));
+    PlaceDot(scatter);
+}
+
+void EnemyDetectionSystem::PlaceDot(const glm::vec2& scatter) {
+    Image* dot = AimDot.get();
+    GameObject* camObj = PlayerCamera.get();
+    const Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+    RectTransform* rt = dot ? dot->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !cam) return;
+    if (!dotHome_) dotHome_ = rt->anchoredPosition;
+    // The canvas matches the screen's height, so half of its reference height spans tan(fov / 2).
+    const Canvas* canvas = dot->GetComponentInParent<Canvas>();
+    const float halfHeight = (canvas ? canvas->referenceResolution.y : 720.0f) * 0.5f;
+    const float perUnit = halfHeight / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    rt->anchoredPosition = *dotHome_ + glm::vec2(scatter.y, scatter.x) * perUnit;
 }
 
 Color EnemyDetectionSystem::ColorFor(const RaycastHit* hit) const {
@@ -52,6 +84,7 @@ void EnemyDetectionSystem::ChangeAimDotColor(const Color& ChangeColorToX) {
 void EnemyDetectionSystem::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);
     out["CurrentColor"] = CurrentColor;
+    out["UnderDot"] = UnderDot ? UnderDot->Path() : "";
     out["inaccuracy"] = inaccuracy;
     out["range"] = range;
 }

@@ -39,11 +39,24 @@ GameObject* RootOf(Component* c) {
 }
 }  // namespace
 
+glm::vec2 WeaponsScript::PendingScatter() {
+    if (!pendingScatter_) {
+        const float r1 = Random::Range(-inaccuracy, inaccuracy);
+        const float r2 = Random::Range(-inaccuracy, inaccuracy);
+        pendingScatter_ = glm::vec2(r1, r2);
+    }
+    return *pendingScatter_;
+}
+
+glm::vec3 WeaponsScript::ShotDirection(const Transform& PlayerCamera) {
+    const glm::vec2 s = PendingScatter();
+    return PlayerCamera.forward() + s.x * PlayerCamera.up() + s.y * PlayerCamera.right();
+}
+
 void WeaponsScript::FireWeapon(const Transform& PlayerCamera) {
-    const float r1 = Random::Range(-inaccuracy, inaccuracy);
-    const float r2 = Random::Range(-inaccuracy, inaccuracy);
     const glm::vec3 origin = PlayerCamera.position();
-    const glm::vec3 dir = PlayerCamera.forward() + r1 * PlayerCamera.up() + r2 * PlayerCamera.right();
+    const glm::vec3 dir = ShotDirection(PlayerCamera);
+    pendingScatter_.reset();  // spent: the next shot scatters anew
 
     RaycastHit hit;
     const bool struck = Physics::Raycast(origin, dir, hit, range, mask) && hit.collider;
@@ -171,6 +184,7 @@ void WeaponsScript::DumpState(nlohmann::json& out) const {
     out["range"] = range;
     out["alertRange"] = alertRange;
     out["HitPoints"] = HitPoints.size();
+    if (pendingScatter_) out["PendingScatter"] = {pendingScatter_->x, pendingScatter_->y};
     out["hasFiringManager"] = static_cast<bool>(firingManager);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -37,6 +38,12 @@ public:
 
     // The shot along the camera's view, scattered by `inaccuracy`.
     void FireWeapon(const Transform& PlayerCamera);
+    // The next shot's scatter (x along the camera's up, y along its right), drawn from the game's random
+    // numbers before that shot so the aim dot can show where it goes; the shot uses it and the one after
+    // draws anew.
+    glm::vec2 PendingScatter();
+    // The direction the next shot leaves `PlayerCamera` in (not normalised).
+    glm::vec3 ShotDirection(const Transform& PlayerCamera);
     // Applies a shot's hit to an enemy hit box: the kill, blood, the shot effects. Also the slow-motion
     // bullet's arrival.
     void HitEnemy(const RaycastHit& hit);
@@ -60,6 +67,7 @@ private:
     void PlayFireSound();
 
     std::vector<ShotRay> shotRays_;
+    std::optional<glm::vec2> pendingScatter_;
 };
 
 }  // namespace ls
