@@ -16,6 +16,7 @@
 #include "platform/video/Camera.h"
 #include "platform/video/MeshRenderer.h"
 #include "player/AimControllerManager.h"
+#include "player/AimRigGeometry.h"
 #include "player/ControllerManager.h"
 #include "player/EdgeTouchZone.h"
 #include "player/EnemyDetectionSystem.h"
@@ -33,11 +34,9 @@ namespace ls {
 namespace {
 using Ui::Anchor;
 
-// The aim rig turns about a point over the figure's right shoulder; both camera anchors sit on the line
-// through it, so the centre ray goes through the same point whichever anchor the camera is gliding to.
-const glm::vec3 kPivot{0.7f, 1.85f, 0.0f};  // over the right shoulder, so the body leaves the centre clear
-const glm::vec3 kMainCameraOffset{0.0f, 0.0f, -1.6f};
-const glm::vec3 kAimCameraOffset{0.0f, 0.0f, 0.3f};
+const glm::vec3 kPivot = AimRigGeometry::kPivot;
+const glm::vec3 kMainCameraOffset{0.0f, 0.0f, AimRigGeometry::kMainCameraAhead};
+const glm::vec3 kAimCameraOffset{0.0f, 0.0f, AimRigGeometry::kAimCameraAhead};
 const glm::vec3 kSlowMoCameraOffset{0.8f, 0.2f, 0.8f};
 const glm::vec3 kWaist{0.0f, 1.0f, 0.0f};
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "mission/content/ContentLoader.h"
 #include "platform/core/Transform.h"
+#include "player/AimRigGeometry.h"
 
 namespace ls {
 
@@ -73,6 +75,10 @@ float SegmentDistance(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3&
     return glm::length((p0 + d1 * s) - (q0 + d2 * t));
 }
 
+constexpr float kBodySide = 0.15f;    // either side of the torso's centre, across the line of sight
+constexpr float kWalkSample = 1.0f;   // metres between the checked places of a walker's round
+constexpr float kWalkInSight = 0.6f;  // the share of its round a walker must be seen on
+
 std::string Fmt(const glm::vec3& v) {
     std::ostringstream s;
     s.precision(3);
@@ -95,6 +101,14 @@ MapPiece Block(const glm::vec3& feet, float yaw, const glm::vec3& size) {
 }
 
 }  // namespace
+
+glm::vec3 LayoutSight::AimCamera(const LayoutPoint& post, const glm::vec3& target) {
+    const glm::vec3 pivot = post.position + Quat::Euler(0, post.yaw, 0) * AimRigGeometry::kPivot;
+    const glm::vec3 to = target - pivot;
+    const float len = glm::length(to);
+    if (len < 1e-4f) return pivot;
+    return pivot + to * (AimRigGeometry::kAimCameraAhead / len);
+}
 
 glm::vec3 LayoutSight::Torso(const glm::vec3& feet, float scale) {
     return feet + glm::vec3(0, 1.2f * scale, 0);
@@ -190,7 +204,6 @@ const MapPiece* LayoutSight::FirstBlocker(const MapData& map, const glm::vec3& a
 
 std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData& l, float bossScale) {
     std::vector<std::string> faults;
-    const glm::vec3 eye = Eye(l);
 
     std::vector<Obstacle> figures;
     for (size_t i = 0; i < l.enemies.size(); ++i)
@@ -209,25 +222,66 @@ std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData
         figures.push_back(
             {"trap " + std::to_string(i), Block(l.traps[i].position, l.traps[i].yaw, {1.3f, 2.2f, 1.3f})});
 
-    // Sight from the eye to a target point, stopping short so the target's own block does not count.
-    auto sight = [&](const std::string& who, const glm::vec3& target, const std::string& self,
-                     bool withFigures) {
+    // What hides a target point from the aiming camera turned at it, if anything; the line stops short so
+    // the target's own block does not count.
+    auto blocker = [&](const glm::vec3& target, const std::string& self,
+                       bool withFigures) -> std::optional<std::string> {
+        const glm::vec3 eye = AimCamera(l.player, target);
         const glm::vec3 dir = target - eye;
         const float len = glm::length(dir);
         const glm::vec3 end = eye + dir * ((len - 0.3f) / len);
-        if (const MapPiece* p = FirstBlocker(map, eye, end)) {
-            faults.push_back(who + " at " + Fmt(target) + " is hidden by " +
-                             (p->group.empty() ? "" : p->group + "/") + p->name);
+        if (const MapPiece* p = FirstBlocker(map, eye, end))
+            return (p->group.empty() ? "" : p->group + "/") + p->name;
+        if (withFigures)
+            for (const Obstacle& o : figures)
+                if (o.what != self && Hits(o.box, eye, end)) return o.what;
+        return std::nullopt;
+    };
+    auto sight = [&](const std::string& who, const glm::vec3& target, const std::string& self,
+                     bool withFigures) {
+        if (auto b = blocker(target, self, withFigures))
+            faults.push_back(who + " at " + Fmt(target) + " is hidden by " + *b);
+    };
+    // A figure's torso: its centre must be seen, and its body on at least one side of it, so a shot has
+    // more to go on than a sliver beside a pole.
+    auto body = [&](const std::string& who, const glm::vec3& torso, const std::string& self, bool withFigures,
+                    float scale) {
+        if (auto b = blocker(torso, self, withFigures)) {
+            faults.push_back(who + " at " + Fmt(torso) + " is hidden by " + *b);
             return;
         }
-        if (!withFigures) return;
-        for (const Obstacle& o : figures) {
-            if (o.what == self) continue;
-            if (Hits(o.box, eye, end)) {
-                faults.push_back(who + " at " + Fmt(target) + " is hidden by " + o.what);
-                return;
+        const glm::vec3 look = torso - AimCamera(l.player, torso);
+        glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), look);
+        if (glm::length(side) < 1e-4f) return;
+        side = glm::normalize(side) * (kBodySide * scale);
+        auto left = blocker(torso - side, self, withFigures),
+             right = blocker(torso + side, self, withFigures);
+        if (left && right) faults.push_back(who + " at " + Fmt(torso) + " is mostly hidden by " + *left);
+    };
+    // A walker must be in sight for most of its round, or the player waits too long for a shot.
+    auto walk = [&](const std::string& who, const ActorPoint& a, float scale, const std::string& self) {
+        std::vector<glm::vec3> stops{a.at.position};
+        for (const std::string& step : a.route)
+            if (const NamedPoint* p = l.FindPoint(step)) stops.push_back(p->at.position);
+        if (stops.size() < 2) return;
+        if (stops.size() > 2) stops.push_back(stops[1]);  // the round wraps to its first point
+        int seen = 0, all = 0;
+        std::string what;
+        for (size_t i = 0; i + 1 < stops.size(); ++i) {
+            const int n = std::max(1, static_cast<int>(glm::distance(stops[i], stops[i + 1]) / kWalkSample));
+            for (int k = 0; k < n; ++k) {
+                const glm::vec3 at =
+                    glm::mix(stops[i], stops[i + 1], static_cast<float>(k) / static_cast<float>(n));
+                ++all;
+                if (auto b = blocker(Torso(at, scale), self, true))
+                    what = *b;
+                else
+                    ++seen;
             }
         }
+        if (seen < all * kWalkInSight)
+            faults.push_back(who + " is hidden for " + std::to_string((all - seen) * 100 / all) +
+                             "% of its round, by " + what);
     };
     auto stands = [&](const std::string& who, const glm::vec3& feet, float height) {
         bool support = false;
@@ -255,29 +309,35 @@ std::vector<std::string> LayoutSight::Check(const MapData& map, const LayoutData
     stands("the post", l.player.position, 1.8f);
     for (size_t i = 0; i < l.enemies.size(); ++i) {
         const std::string who = "enemy " + std::to_string(i);
-        sight(who, Torso(l.enemies[i].at.position), who, true);
+        body(who, Torso(l.enemies[i].at.position), who, true, 1.0f);
         stands(who, l.enemies[i].at.position, 1.8f);
         route(who, l.enemies[i], 1.0f);
+        walk(who, l.enemies[i], 1.0f, who);
     }
     if (l.boss) {
-        sight("the boss", Torso(l.boss->at.at.position, bossScale), "the boss", true);
+        body("the boss", Torso(l.boss->at.at.position, bossScale), "the boss", true, bossScale);
         stands("the boss", l.boss->at.at.position, 1.8f * bossScale);
         route("the boss", l.boss->at, bossScale);
+        walk("the boss", l.boss->at, bossScale, "the boss");
     }
     for (size_t i = 0; i < l.civilians.size(); ++i) {
         stands("civilian " + std::to_string(i), l.civilians[i].at.position, 1.8f);
         for (const std::string& step : l.civilians[i].route)
             if (const NamedPoint* p = l.FindPoint(step)) stands("point " + step, p->at.position, 1.8f);
     }
-    for (size_t i = 0; i < l.barrels.size(); ++i)
-        stands("barrel " + std::to_string(i), l.barrels[i].position, 0.9f);
+    for (size_t i = 0; i < l.barrels.size(); ++i) {
+        const std::string who = "barrel " + std::to_string(i);
+        stands(who, l.barrels[i].position, 0.9f);
+        sight(who, l.barrels[i].position + glm::vec3(0, 0.45f, 0), who, true);
+    }
     for (size_t i = 0; i < l.traps.size(); ++i) {
         const std::string who = "trap " + std::to_string(i);
         const LayoutPoint& trap = l.traps[i];
         stands(who, trap.position, 2.2f);
         const glm::vec3 lock = Lock(trap);
         sight(who + "'s lock", lock, who, true);
-        const glm::vec3 toEye = glm::inverse(Quat::Euler(0, trap.yaw, 0)) * (eye - lock);
+        const glm::vec3 toEye =
+            glm::inverse(Quat::Euler(0, trap.yaw, 0)) * (AimCamera(l.player, lock) - lock);
         if (toEye.z <= std::abs(toEye.x) * 0.7f) faults.push_back(who + "'s lock faces away from the post");
     }
     return faults;

@@ -14,10 +14,13 @@ class LayoutSight {
 public:
     static constexpr float kEyeHeight = 1.6f;  // the player's eye above the post
 
-    // Where a shot from the post starts.
+    // The eye of the figure at the post.
     static glm::vec3 Eye(const LayoutData& layout) {
         return layout.player.position + glm::vec3(0, kEyeHeight, 0);
     }
+    // Where a shot at `target` starts: the zoomed camera of the aim rig turned towards it, over the
+    // figure's right shoulder and ahead of the eye.
+    static glm::vec3 AimCamera(const LayoutPoint& post, const glm::vec3& target);
     // The torso centre of a figure standing at `feet` (bosses are bigger).
     static glm::vec3 Torso(const glm::vec3& feet, float scale = 1.0f);
     // The world position of a trap's lock number 0.
@@ -41,8 +44,8 @@ public:
     static const MapPiece* FirstBlocker(const MapData& map, const glm::vec3& a, const glm::vec3& b);
 
     // Every fault of the layout, one line each; empty when it is sound.
-    //  - an enemy, the boss or any of their route points hidden from the post by the map or by another
-    //    figure, barrel or cage standing in the way
+    //  - an enemy, the boss or any of their route points hidden from the aiming camera by the map or by
+    //    another figure, barrel or cage standing in the way
     //  - a trap's lock hidden, or the lock facing away from the post
     //  - a point with nothing to stand on, or a figure standing inside a solid piece
     static std::vector<std::string> Check(const MapData& map, const LayoutData& layout, float bossScale);

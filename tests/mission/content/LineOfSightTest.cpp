@@ -17,8 +17,8 @@ using namespace ls;
 
 namespace {
 
-// Each shipped layout with its real figures spawned: a shot from the post's eye at an enemy's torso (or a
-// trap's lock) strikes that enemy (or that lock) before anything else.
+// Each shipped layout with its real figures spawned: a shot from the aiming camera at an enemy's torso (or
+// a trap's lock) strikes that enemy (or that lock) before anything else.
 struct LineOfSightTest : ::testing::Test {
     HeadlessEngine engine;
     void SetUp() override {
@@ -48,8 +48,8 @@ struct LineOfSightTest : ::testing::Test {
             ExtrasSpwaner::instance->SpawnExtras(set->CivilianSpwanPoints, set->BarrelSpwanPoints,
                                                  set->TrapSpwanPoints);
             Physics::SyncTransforms();
-            const glm::vec3 eye =
-                set->PlayerStartPosition->transform().position() + glm::vec3(0, LayoutSight::kEyeHeight, 0);
+            const Transform& postT = set->PlayerStartPosition->transform();
+            const LayoutPoint post{postT.position(), postT.eulerAngles().y};
 
             int enemies = 0, locks = 0;
             for (GameObject* root : engine.RootObjects()) {
@@ -64,6 +64,8 @@ struct LineOfSightTest : ::testing::Test {
                 Transform* aim =
                     enemy ? root->transform().Find("Torso") : root->transform().Find("Cage/Lock_0");
                 ASSERT_NE(aim, nullptr);
+                // From the zoomed camera, where the shot really starts.
+                const glm::vec3 eye = LayoutSight::AimCamera(post, aim->position());
                 const glm::vec3 dir = aim->position() - eye;
                 RaycastHit hit;
                 const bool struck = Physics::Raycast(eye, glm::normalize(dir), hit, glm::length(dir) + 5.0f,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "mission/content/LayoutSight.h"
 #include "platform/core/Transform.h"
 
@@ -70,10 +73,72 @@ TEST_F(SightCheckTest, PiecesWithoutCollidersAndRoundRocksBesideTheLineDoNotBloc
     MapPiece glass = Box({0, 2, 30}, {6, 4, 0.5f});
     glass.collider = false;
     map.pieces.push_back(glass);
-    MapPiece rock = Box({1.2f, 7.0f, 20}, {3, 3, 3});
+    MapPiece rock = Box({1.5f, 7.0f, 20}, {3, 3, 3});
     rock.shape = PrimitiveType::Sphere;  // its box would touch the line; the sphere does not
     map.pieces.push_back(rock);
     EXPECT_TRUE(LayoutSight::Check(map, layout, 1.2f).empty());
+}
+
+// The shot leaves the zoomed camera over the right shoulder, not the eye: a pole that the eye looks past
+// but that stands in the camera's line hides the enemy.
+TEST_F(SightCheckTest, SightIsFromTheAimingCameraNotTheEye) {
+    const glm::vec3 torso = LayoutSight::Torso(layout.enemies[0].at.position);
+    const glm::vec3 camera = LayoutSight::AimCamera(layout.player, torso);
+    EXPECT_NEAR(glm::distance(glm::vec2(camera.x, camera.z), glm::vec2(0, -5)), 0.7f, 0.1f)
+        << "beside the eye, over the shoulder";
+    const glm::vec3 near = glm::mix(camera, torso, 0.1f);
+    map.pieces.push_back(Box({near.x, near.y, near.z}, {0.2f, 6, 0.2f}));
+    map.pieces.back().name = "LampPole";
+    ASSERT_EQ(LayoutSight::FirstBlocker(map, LayoutSight::Eye(layout), torso - glm::vec3(0, 0, 0.3f)),
+              nullptr)
+        << "the eye sees past the pole";
+    auto faults = LayoutSight::Check(map, layout, 1.2f);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("enemy 0 at (0, 1.2, 40) is hidden by LampPole"), std::string::npos)
+        << faults[0];
+}
+
+// Cases the old sight lines let through: a body seen only beside a post, a barrel behind a figure, a
+// walker out of sight for most of its round.
+TEST_F(SightCheckTest, BodiesBarrelsAndRoundsMustShow) {
+    struct Case {
+        const char* what;
+        std::function<void(MapData&, LayoutData&)> build;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a post beside the torso's centre on each side",
+         [](MapData& m, LayoutData&) {
+             for (float x : {-0.2f, 0.2f}) {
+                 m.pieces.push_back(Box({x, 1.5f, 39}, {0.15f, 3, 0.15f}));
+                 m.pieces.back().name = "Post";
+             }
+         },
+         "enemy 0 at (0, 1.2, 40) is mostly hidden by Post"},
+        {"a barrel behind an enemy",
+         [](MapData&, LayoutData& l) {
+             l.barrels.push_back({{0, 0, 42}, 0});
+         },
+         "barrel 0 at (0, 0.45, 42) is hidden by enemy 0"},
+        {"a round behind a long wall",
+         [](MapData& m, LayoutData& l) {
+             l.points.push_back({"a", {{10, 0, 60}, 0}});
+             l.points.push_back({"b", {{-10, 0, 60}, 0}});
+             l.enemies[0].route = {"a", "b"};
+             m.pieces.push_back(Box({0, 2, 55}, {14, 4, 0.5f}));
+             m.pieces.back().name = "LongWall";
+         },
+         "enemy 0 is hidden for"},
+    };
+    for (const Case& c : cases) {
+        MapData m = map;
+        LayoutData l = layout;
+        c.build(m, l);
+        const auto faults = LayoutSight::Check(m, l, 1.2f);
+        bool found = false;
+        for (const std::string& f : faults) found = found || f.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": " << ::testing::PrintToString(faults);
+    }
 }
 
 TEST_F(SightCheckTest, FiguresAndPropsInTheLineCount) {
