@@ -14,6 +14,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -201,7 +202,7 @@ void GameManager::AddGoldOnMoneyBox() {
 
 void GameManager::DecreseBullet(int DecBullet) {
     if (UnlimitedBullets) return;
-    NumberOfBullets -= DecBullet;
+    NumberOfBullets = Saturating::Sub(NumberOfBullets, DecBullet);
     SetNumberOfBulletsText();
     Trigger(AllGameplayUiRefrences.NumberOfBulletsAnim, "Shoot");
 }
@@ -368,7 +369,7 @@ void GameManager::OnBtnWinClaim() {
 }
 
 void GameManager::OnBtnWinClaim_Proceess() {
-    TotalKillsRewards *= 2;
+    TotalKillsRewards = Saturating::Add(TotalKillsRewards, TotalKillsRewards);
     SetText(AllGameplayUiRefrences.WinTotalText, std::to_string(TotalKillsRewards));
     if (GameDataHandler::instance) GameDataHandler::instance->AddGoldValue(TotalKillsRewards);
     LeaveWinScreen();

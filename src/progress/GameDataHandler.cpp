@@ -4,6 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Saturating.h"
 #include "platform/settings/PlayerPrefs.h"
 
 namespace ls {
@@ -41,18 +42,19 @@ void GameDataHandler::Start() {
     CurrentGold = PlayerPrefs::GetInt(GoldValue, 0);
 }
 
+// Gold, level and bullets saturate: a paid win at the top of the range must not store a negative balance.
 void GameDataHandler::AddGoldValue(int GoldValueX) {
-    PlayerPrefs::SetInt(GoldValue, PlayerPrefs::GetInt(GoldValue, 0) + GoldValueX);
+    PlayerPrefs::SetInt(GoldValue, Saturating::Add(PlayerPrefs::GetInt(GoldValue, 0), GoldValueX));
     CurrentGold = PlayerPrefs::GetInt(GoldValue, 0);
 }
 
 void GameDataHandler::SubGoldValue(int GoldValueX) {
-    PlayerPrefs::SetInt(GoldValue, PlayerPrefs::GetInt(GoldValue, 0) - GoldValueX);
+    PlayerPrefs::SetInt(GoldValue, Saturating::Sub(PlayerPrefs::GetInt(GoldValue, 0), GoldValueX));
     CurrentGold = PlayerPrefs::GetInt(GoldValue, 0);
 }
 
 bool GameDataHandler::CheckAndSubGoldValue(int GoldValueX) {
-    if (PlayerPrefs::GetInt(GoldValue, 0) - GoldValueX < 0) return false;
+    if (static_cast<int64_t>(PlayerPrefs::GetInt(GoldValue, 0)) - GoldValueX < 0) return false;
     SubGoldValue(GoldValueX);
     return true;
 }
@@ -63,7 +65,8 @@ int GameDataHandler::GetGoldValue() {
 }
 
 void GameDataHandler::GotoNextLevel() {
-    SetCurrentLevel(CurrentLevelNumber + 1);
+    // At the top the player replays the last number; wrapping would send them back to the tutorial.
+    SetCurrentLevel(Saturating::Add(CurrentLevelNumber, 1));
 }
 
 void GameDataHandler::SetCurrentLevel(int LevelNumberX) {
@@ -72,7 +75,7 @@ void GameDataHandler::SetCurrentLevel(int LevelNumberX) {
 }
 
 void GameDataHandler::AddBulletValue(int BulletValueX) {
-    PlayerPrefs::SetInt(BulletsValue, PlayerPrefs::GetInt(BulletsValue, 0) + BulletValueX);
+    PlayerPrefs::SetInt(BulletsValue, Saturating::Add(PlayerPrefs::GetInt(BulletsValue, 0), BulletValueX));
     CurrentBullets = PlayerPrefs::GetInt(BulletsValue, 0);
 }
 

@@ -103,17 +103,41 @@ TEST(HeadlessRunner, DumpThatCannotBeWrittenIsAFailure) {
 }
 
 TEST(HeadlessRunner, BrokenContentStopsWithOneLineNamingTheField) {
-    TempDir dir;
-    std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
-    const std::string missions = dir / "content/missions.json";
-    nlohmann::json j = nlohmann::json::parse(std::ifstream(missions));
-    j["missions"][1]["layout"] = 99;
-    std::ofstream(missions) << j.dump(1);
-    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "5", "--data-dir",
-                                        dir.path.string(), "--content", dir / "content"});
-    EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_NE(r.err.find("missions.json: missions[1].layout"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // Each case writes `value` in place of the first `field` of `file`, in a copy given with --content.
+    struct Case {
+        const char* file;
+        const char* field;
+        const char* value;
+        const char* fault;  // the line, after the file's name
+    };
+    for (const Case& c : {
+             Case{"missions.json", "\"layout\": 1}", "\"layout\": 99}",
+                  "missions[1].layout: 99 is beyond the 12 layouts of "},
+             Case{"missions.json", "\"layout\": 1}", "\"layout\": 18446744073709551615}",
+                  "missions[1].layout: 18446744073709551615 is outside the integer range -2147483648 to "
+                  "2147483647"},
+             Case{"maps/river.json", "\"fogStart\": 90", "\"fogStart\": 1e999",
+                  "environment.fogStart: the number 1e999 is too large to read"},
+             Case{"maps/river.json", "\"fogStart\": 90", "\"fogStart\": 1e39",
+                  "environment.fogStart: 1e+39 is outside the float range -3.40282e+38 to 3.40282e+38"},
+         }) {
+        TempDir dir;
+        std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir / "content",
+                              std::filesystem::copy_options::recursive);
+        const std::string file = dir / ("content/" + std::string(c.file));
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = text.find(c.field);
+        ASSERT_NE(at, std::string::npos) << c.file << " has no " << c.field;
+        text.replace(at, std::string(c.field).size(), c.value);
+        WriteFile(file, text);
+        const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "5", "--data-dir",
+                                            dir.path.string(), "--content", dir / "content"});
+        EXPECT_EQ(r.status, 4) << r.err;
+        // The file that was read is named, not the game's own content folder.
+        EXPECT_EQ(r.err.rfind("longshot: " + file + ": " + c.fault, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST(HeadlessRunner, BadCommandLineIsAUsageError) {

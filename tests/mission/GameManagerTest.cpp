@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "mission/GameManager.h"
+#include "mission/MissionDataHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Time.h"
+#include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "player/ControllerManager.h"
 #include "progress/GameDataHandler.h"
@@ -239,6 +243,37 @@ TEST_F(BareMission, ClaimDoublesTheGoldAndTheLevelHasAlreadyAdvanced) {
     gm->OnBtnWinClaim_Proceess();
     EXPECT_EQ(total->text, "2000");
     EXPECT_EQ(data->GetGoldValue(), 12000);
+}
+
+TEST_F(BareMission, AWinAtTheTopOfTheRangeKeepsTheGoldAndTheLevel) {
+    PlayerPrefs::SetInt("IniSystemsValues", 1);
+    PlayerPrefs::SetInt("Gold_", INT_MAX - 500);
+    PlayerPrefs::SetInt("_Level", INT_MAX);
+    GameObject* kept = GameObject::Create("Data");
+    auto* data = kept->AddComponent<GameDataHandler>();
+    auto* missions = kept->AddComponent<MissionDataHandler>();
+    missions->AllMissionsSet = {{"Tutorial", MissionLevelTypes::River, 0},
+                                {"Second", MissionLevelTypes::River, 1}};
+    missions->AllRepatingMissionsSet = {{"Again", MissionLevelTypes::Town, 3}};
+    engine.Step();
+    for (int i = 0; i < 5; ++i) gm->AddKillToCounter(i < 2, false, false);
+    gm->AddKillToCounter(false, false, true);
+    gm->GameEnd_Won();
+    gm->OnBtnWinClaim_Proceess();  // 2000 gold on top of a purse 500 short of the top
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), INT_MAX);
+    EXPECT_EQ(data->GetGoldValue(), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), INT_MAX);
+    // What the next launch would play: a repeating mission, not the tutorial.
+    missions->SetCurrentLevel();
+    EXPECT_FALSE(missions->IsTutorial);
+    EXPECT_TRUE(missions->IsRepeatingMission);
+    EXPECT_EQ(missions->CurrentMissionSet.MissionName, "Again");
+}
+
+TEST_F(BareMission, SpendingABulletFromTheBottomOfTheRangeDoesNotWrap) {
+    gm->NumberOfBullets = INT_MIN;
+    gm->DecreseBullet(1);
+    EXPECT_EQ(gm->NumberOfBullets, INT_MIN);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/PlayerPrefs.h"
@@ -82,5 +85,53 @@ TEST(GameDataHandlerTest, GoldLevelAndItemOperations) {
     EXPECT_EQ(h->GetBulletValue(), 10);
     EXPECT_EQ(h->GetItemDataOf("Guns", 99), 0);
 }
+
+struct SaturationCase {
+    const char* name;
+    const char* key;
+    int stored;
+    std::function<void(GameDataHandler*)> operation;
+    int expected;
+};
+
+class SaturationTest : public ::testing::TestWithParam<SaturationCase> {};
+
+// Stored values at the ends of the range stay there: a wrapped balance or level number would hand the
+// player a negative purse or the tutorial.
+TEST_P(SaturationTest, StopsAtTheEndOfTheRange) {
+    const SaturationCase& c = GetParam();
+    HeadlessEngine engine;
+    PlayerPrefs::SetInt("IniSystemsValues", 1);
+    PlayerPrefs::SetInt(c.key, c.stored);
+    GameDataHandler* h = MakeHandler();
+    engine.Step();
+    c.operation(h);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.expected);
+    EXPECT_EQ(h->GetGoldValue(), PlayerPrefs::GetInt("Gold_"));
+    EXPECT_EQ(h->CurrentLevelNumber, PlayerPrefs::GetInt("_Level"));
+    EXPECT_EQ(h->CurrentBullets, PlayerPrefs::GetInt("Bullets_"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, SaturationTest,
+    ::testing::Values(
+        SaturationCase{"PaidWinAtTheTop", "Gold_", INT_MAX, [](GameDataHandler* h) { h->AddGoldValue(100); },
+                       INT_MAX},
+        SaturationCase{"PaidWinNearTheTop", "Gold_", INT_MAX - 50,
+                       [](GameDataHandler* h) { h->AddGoldValue(100); }, INT_MAX},
+        SaturationCase{"SpendingAtTheBottom", "Gold_", INT_MIN + 10,
+                       [](GameDataHandler* h) { h->SubGoldValue(100); }, INT_MIN},
+        SaturationCase{"NegativeGiftAtTheBottom", "Gold_", INT_MIN,
+                       [](GameDataHandler* h) { h->AddGoldValue(-1); }, INT_MIN},
+        // INT_MIN - INT_MAX wraps to 1, which would have passed as "affordable".
+        SaturationCase{"PriceBeyondADeepDebt", "Gold_", INT_MIN,
+                       [](GameDataHandler* h) { EXPECT_FALSE(h->CheckAndSubGoldValue(INT_MAX)); }, INT_MIN},
+        SaturationCase{"NegativePriceAtTheTop", "Gold_", INT_MAX,
+                       [](GameDataHandler* h) { EXPECT_TRUE(h->CheckAndSubGoldValue(-5)); }, INT_MAX},
+        SaturationCase{"WinAtTheLastLevelNumber", "_Level", INT_MAX,
+                       [](GameDataHandler* h) { h->GotoNextLevel(); }, INT_MAX},
+        SaturationCase{"BulletsAtTheTop", "Bullets_", INT_MAX - 1,
+                       [](GameDataHandler* h) { h->AddBulletValue(3); }, INT_MAX}),
+    [](const ::testing::TestParamInfo<SaturationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,7 +83,7 @@ struct MapEnvironment {
 
 struct MapData {
     std::string name;
-    std::string file;  // "content/maps/river.json", for messages
+    std::string file;  // the file that was read, for messages
     MapEnvironment environment;
     std::vector<MapPiece> pieces;
     std::vector<LayoutData> layouts;

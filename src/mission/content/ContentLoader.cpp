@@ -1,11 +1,13 @@
 #include "mission/content/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "actors/GameLayers.h"
 #include "mission/content/JsonReader.h"
+#include "platform/core/Echo.h"
 #include "platform/core/Transform.h"
 
 namespace ls {
@@ -13,7 +15,20 @@ namespace ls {
 namespace {
 
 JsonReader OpenContent(const std::filesystem::path& root, const std::string& relative) {
-    return JsonReader::Open(root / relative, ContentLoader::DisplayName(relative));
+    return JsonReader::Open(root / relative, ContentLoader::DisplayName(root, relative));
+}
+
+// Anything further out is an authoring slip; the numbers built from it (placements, routes, physics)
+// must stay well inside a float.
+glm::vec3 WithinReach(const JsonReader& r, glm::vec3 v) {
+    const float reach = ContentLoader::kWorldReach;
+    if (std::fabs(v.x) > reach || std::fabs(v.y) > reach || std::fabs(v.z) > reach)
+        r.Fail("lies more than " + std::to_string(static_cast<int>(reach)) + " m from the map's centre");
+    return v;
+}
+
+glm::vec3 ReadPosition(JsonReader r) {
+    return WithinReach(r, r.Vec3());
 }
 
 // --- figures and shop
@@ -95,13 +110,14 @@ std::string ReadTag(JsonReader r) {
     const std::string t = r.String();
     for (const char* s : kSurfaceTags)
         if (t == s) return t;
-    r.Fail("\"" + t + "\" is not a surface tag (Metal, Wood, Concrete, Sand, Dirt, Snow, Water, Untagged)");
+    r.Fail(Echo::Quoted(t) +
+           " is not a surface tag (Metal, Wood, Concrete, Sand, Dirt, Snow, Water, Untagged)");
 }
 
 int ReadLayer(JsonReader r) {
     const std::string n = r.NonEmptyString();
     const int layer = GameLayers::FromName(n.c_str());
-    if (layer < 0) r.Fail("unknown layer \"" + n + "\"");
+    if (layer < 0) r.Fail("unknown layer " + Echo::Quoted(n));
     return layer;
 }
 
@@ -114,15 +130,19 @@ MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& mater
     MapPiece p;
     if (auto n = r.Find("name")) p.name = n->NonEmptyString();
     if (auto s = r.Find("shape")) p.shape = ReadShape(*s);
-    p.position = r.Get("pos").Vec3();
+    p.position = ReadPosition(r.Get("pos"));
     auto sizeR = r.Get("size");
     p.size = sizeR.Vec3();
     if (p.size.x <= 0 || p.size.y <= 0 || p.size.z <= 0) sizeR.Fail("every size must be above 0");
+    if (p.size.x > ContentLoader::kWorldReach || p.size.y > ContentLoader::kWorldReach ||
+        p.size.z > ContentLoader::kWorldReach)
+        sizeR.Fail("every size must be at most " +
+                   std::to_string(static_cast<int>(ContentLoader::kWorldReach)) + " m");
     if (auto rot = r.Find("rot")) p.rotation = Quat::Euler(rot->Vec3());
     auto matR = r.Get("mat");
     const std::string mat = matR.NonEmptyString();
     auto it = materials.find(mat);
-    if (it == materials.end()) matR.Fail("unknown material \"" + mat + "\"");
+    if (it == materials.end()) matR.Fail("unknown material " + Echo::Quoted(mat));
     if (p.name.empty()) p.name = mat;
     p.material = mat;
     p.color = it->second.color;
@@ -137,15 +157,34 @@ MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& mater
     return p;
 }
 
+// How many pieces the placements would make. Placements of the wrong shape count nothing here; building
+// them reports the fault.
+size_t PlacedPieces(JsonReader map, const std::map<std::string, std::vector<MapPiece>>& kits) {
+    size_t total = 0;
+    auto placements = map.Find("placements");
+    if (!placements || !placements->IsArray()) return 0;
+    for (JsonReader pl : placements->Items()) {
+        if (!pl.IsObject()) continue;
+        auto kit = pl.Find("kit");
+        auto at = pl.Find("at");
+        if (!kit || !kit->IsString() || !at || !at->IsArray()) continue;
+        auto it = kits.find(kit->String());
+        if (it != kits.end()) total += at->Size() * it->second.size();
+    }
+    return total;
+}
+
 glm::vec3 ReadScale(JsonReader r) {
     glm::vec3 s = r.IsNumber() ? glm::vec3(r.Float()) : r.Vec3();
     if (s.x <= 0 || s.y <= 0 || s.z <= 0) r.Fail("a scale must be above 0");
+    if (s.x > ContentLoader::kMaxScale || s.y > ContentLoader::kMaxScale || s.z > ContentLoader::kMaxScale)
+        r.Fail("a scale must be at most " + std::to_string(static_cast<int>(ContentLoader::kMaxScale)));
     return s;
 }
 
 LayoutPoint ReadPoint(JsonReader r, std::initializer_list<const char*> extra = {}) {
     LayoutPoint p;
-    p.position = r.Get("pos").Vec3();
+    p.position = ReadPosition(r.Get("pos"));
     p.yaw = r.FloatOr("yaw", 0.0f);
     for (const char* e : extra) (void)r.Find(e);  // read by the caller
     r.Done();
@@ -154,13 +193,13 @@ LayoutPoint ReadPoint(JsonReader r, std::initializer_list<const char*> extra = {
 
 ActorPoint ReadActor(JsonReader r, const LayoutData& layout, std::initializer_list<const char*> extra = {}) {
     ActorPoint a;
-    a.at.position = r.Get("pos").Vec3();
+    a.at.position = ReadPosition(r.Get("pos"));
     a.at.yaw = r.FloatOr("yaw", 0.0f);
     if (auto route = r.Find("route")) {
         if (route->Size() < 2) route->Fail("a route needs at least 2 points");
         for (JsonReader step : route->Items()) {
             const std::string name = step.NonEmptyString();
-            if (!layout.FindPoint(name)) step.Fail("unknown point \"" + name + "\"");
+            if (!layout.FindPoint(name)) step.Fail("unknown point " + Echo::Quoted(name));
             a.route.push_back(name);
         }
     }
@@ -169,7 +208,7 @@ ActorPoint ReadActor(JsonReader r, const LayoutData& layout, std::initializer_li
     return a;
 }
 
-LayoutData ReadLayout(JsonReader r, int bossPresets) {
+LayoutData ReadLayout(JsonReader r, int bossPresets, const std::string& figuresFile) {
     LayoutData l;
     l.name = r.Get("name").NonEmptyString();
     l.player = ReadPoint(r.Get("player"));
@@ -183,7 +222,7 @@ LayoutData ReadLayout(JsonReader r, int bossPresets) {
         boss.preset = preset.Int();
         if (boss.preset < 0 || boss.preset >= bossPresets)
             preset.Fail(std::to_string(boss.preset) + " is beyond the " + std::to_string(bossPresets) +
-                        " boss presets of content/figures.json");
+                        " boss presets of " + figuresFile);
         boss.sprite = b->Get("sprite").NonEmptyString();
         l.boss = boss;
     }
@@ -211,6 +250,10 @@ LayoutData ReadLayout(JsonReader r, int bossPresets) {
 }
 
 }  // namespace
+
+std::string ContentLoader::DisplayName(const std::filesystem::path& root, const std::string& relative) {
+    return Echo::Text((root / relative).lexically_normal().string(), Echo::kPathLimit);
+}
 
 int ContentLoader::ShotsToWin(const LayoutData& layout) {
     // Only standing enemies can be counted on to be beside their barrel when the shot comes.
@@ -291,7 +334,7 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
                                int bossPresets) {
     JsonReader r = OpenContent(root, relative);
     MapData m;
-    m.file = DisplayName(relative);
+    m.file = DisplayName(root, relative);
     m.name = r.Get("name").NonEmptyString();
     if (auto env = r.Find("environment")) {
         MapEnvironment& e = m.environment;
@@ -327,27 +370,35 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
     if (auto pieces = r.Find("pieces"))
         for (JsonReader p : pieces->Items()) m.pieces.push_back(ReadPiece(p, materials));
 
+    auto tooMany = [&](size_t pieces) {
+        r.Fail("the map has " + std::to_string(pieces) + " pieces, more than " +
+               std::to_string(kMaxMapPieces));
+    };
+    // A few kilobytes of placements can ask for millions of pieces: count them before building any.
+    if (const size_t planned = m.pieces.size() + PlacedPieces(r, kits); planned > kMaxMapPieces)
+        tooMany(planned);
+
     if (auto placements = r.Find("placements")) {
         std::map<std::string, int> used;
         for (JsonReader pl : placements->Items()) {
             JsonReader kitR = pl.Get("kit");
             const std::string kit = kitR.NonEmptyString();
             auto it = kits.find(kit);
-            if (it == kits.end()) kitR.Fail("unknown kit \"" + kit + "\"");
+            if (it == kits.end()) kitR.Fail("unknown kit " + Echo::Quoted(kit));
             glm::vec3 baseScale(1.0f);
             if (auto s = pl.Find("scale")) baseScale = ReadScale(*s);
             // "recolor": {"plaster": "#c0a080"} paints this placement's parts of a material differently.
             std::map<std::string, Color> recolor;
             if (auto rc = pl.Find("recolor"))
                 for (auto& [mat, col] : rc->Members()) {
-                    if (!materials.count(mat)) col.Fail("unknown material \"" + mat + "\"");
+                    if (!materials.count(mat)) col.Fail("unknown material " + Echo::Quoted(mat));
                     recolor[mat] = col.Colour();
                 }
             for (JsonReader at : pl.Get("at").NonEmptyItems()) {
                 // [x, y, z], [x, y, z, yaw] or [x, y, z, yaw, scale]
                 if (!at.IsArray() || at.Size() < 3 || at.Size() > 5)
                     at.Fail("expected [x, y, z, yaw?, scale?]");
-                const glm::vec3 pos{at.At(0).Float(), at.At(1).Float(), at.At(2).Float()};
+                const glm::vec3 pos = WithinReach(at, {at.At(0).Float(), at.At(1).Float(), at.At(2).Float()});
                 const float yaw = at.Size() > 3 ? at.At(3).Float() : 0.0f;
                 const glm::vec3 scale = baseScale * (at.Size() > 4 ? ReadScale(at.At(4)) : glm::vec3(1.0f));
                 const glm::quat turn = Quat::Euler(0, yaw, 0);
@@ -366,11 +417,11 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
         }
     }
     if (m.pieces.empty()) r.Fail("the map has no pieces");
-    if (m.pieces.size() > kMaxMapPieces)
-        r.Fail("the map has " + std::to_string(m.pieces.size()) + " pieces, more than " +
-               std::to_string(kMaxMapPieces));
+    if (m.pieces.size() > kMaxMapPieces) tooMany(m.pieces.size());
 
-    for (JsonReader l : r.Get("layouts").NonEmptyItems()) m.layouts.push_back(ReadLayout(l, bossPresets));
+    const std::string figuresFile = DisplayName(root, "figures.json");
+    for (JsonReader l : r.Get("layouts").NonEmptyItems())
+        m.layouts.push_back(ReadLayout(l, bossPresets, figuresFile));
     r.Done();
     return m;
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int kMissionBullets = 7;   // the stored allowance a layout must be won with
     static constexpr float kBlastReach = 4.5f;  // barrel to enemy, a little inside the 5 m blast
     static constexpr size_t kMaxMapPieces = 3000;
+    static constexpr float kWorldReach = 10000.0f;  // metres from a map's centre, and the largest size
+    static constexpr float kMaxScale = 100.0f;
 
     static ContentSet LoadAll(const std::filesystem::path& root);
 
@@ -28,8 +30,8 @@ public:
 
     // The fewest shots that win a layout: one per trap, one per enemy, but one barrel for a standing group.
     static int ShotsToWin(const LayoutData& layout);
-    // How messages name a content file: "content/" and its path below the content folder.
-    static std::string DisplayName(const std::string& relative) { return "content/" + relative; }
+    // How messages name a content file: the path that was read, below the content folder in use.
+    static std::string DisplayName(const std::filesystem::path& root, const std::string& relative);
 };
 
 }  // namespace ls

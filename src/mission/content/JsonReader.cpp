@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "mission/content/JsonDocumentBuilder.h"
+#include "platform/core/Echo.h"
 
 namespace ls {
 
@@ -40,6 +44,20 @@ std::string Where(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// nlohmann's text, "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...;
+// last read: '<token>'", without its prefix and with the token (which may be a whole file) cut short.
+std::string ParserWords(const std::string& message) {
+    std::string why = message;
+    const size_t colon = why.find(": ", why.find("parse error"));
+    if (colon != std::string::npos) why = why.substr(colon + 2);
+    const std::string lastRead = "last read: '";
+    const size_t token = why.rfind(lastRead);
+    if (token == std::string::npos) return Echo::Text(why, Echo::kPathLimit);
+    std::string read = why.substr(token + lastRead.size());
+    if (!read.empty() && read.back() == '\'') read.pop_back();
+    return Echo::Text(why.substr(0, token), Echo::kPathLimit) + lastRead + Echo::Text(read) + "'";
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -60,19 +78,21 @@ JsonReader JsonReader::Open(const std::filesystem::path& file, const std::string
 JsonReader JsonReader::FromText(const std::string& text, const std::string& displayName) {
     auto doc = std::make_shared<Doc>();
     doc->name = displayName;
-    try {
-        doc->root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string why = e.what();
-        // nlohmann's text: "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        const size_t colon = why.find(": ", why.find("parse error"));
-        if (colon != std::string::npos) why = why.substr(colon + 2);
-        std::replace(why.begin(), why.end(), '\n', ' ');
-        throw ContentError(displayName + ": not valid JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0) +
-                           ": " + why);
+    JsonDocumentBuilder builder(doc->root);
+    if (!nlohmann::json::sax_parse(text, &builder)) {
+        const JsonDocumentBuilder::Failure& f = builder.failure();
+        if (f.id == 406)
+            throw ContentError(displayName + ": " + (f.path.empty() ? "" : f.path + ": ") + "the number " +
+                               Echo::Text(f.token) + " is too large to read");
+        throw ContentError(displayName + ": not valid JSON at " + Where(text, f.byte > 0 ? f.byte - 1 : 0) +
+                           ": " + ParserWords(f.message));
     }
     const nlohmann::json* root = &doc->root;
     return JsonReader(std::move(doc), root, "");
+}
+
+std::string JsonReader::Child(const std::string& key) const {
+    return JsonDocumentBuilder::FieldPath(path_, key);
 }
 
 void JsonReader::Fail(const std::string& what) const {
@@ -93,7 +113,7 @@ JsonReader JsonReader::Get(const std::string& key) {
     Expect(j_->is_object(), "an object");
     read_.push_back(key);
     auto it = j_->find(key);
-    if (it == j_->end() || it->is_null()) Fail("missing field \"" + key + "\"");
+    if (it == j_->end() || it->is_null()) Fail("missing field " + Echo::Quoted(key));
     return JsonReader(doc_, &*it, Child(key));
 }
 
@@ -119,7 +139,7 @@ void JsonReader::Done() const {
     Expect(j_->is_object(), "an object");
     for (auto it = j_->begin(); it != j_->end(); ++it)
         if (std::find(read_.begin(), read_.end(), it.key()) == read_.end())
-            Fail("unknown field \"" + it.key() + "\"");
+            Fail("unknown field " + Echo::Quoted(it.key()));
 }
 
 size_t JsonReader::Size() const {
@@ -130,7 +150,7 @@ size_t JsonReader::Size() const {
 JsonReader JsonReader::At(size_t i) const {
     Expect(j_->is_array(), "an array");
     if (i >= j_->size()) Fail("has no element " + std::to_string(i));
-    return JsonReader(doc_, &(*j_)[i], path_ + "[" + std::to_string(i) + "]");
+    return JsonReader(doc_, &(*j_)[i], JsonDocumentBuilder::IndexPath(path_, i));
 }
 
 std::vector<JsonReader> JsonReader::Items() const {
@@ -150,6 +170,13 @@ float JsonReader::Float() const {
     Expect(j_->is_number(), "a number");
     const double v = j_->get<double>();
     if (!std::isfinite(v)) Fail("must be a finite number");
+    // Cast unchecked, 1e39 would become infinity and spread NaN through every position built from it.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::fabs(v) > kMax) {
+        std::ostringstream s;
+        s << v << " is outside the float range " << -kMax << " to " << kMax;
+        Fail(s.str());
+    }
     return static_cast<float>(v);
 }
 
@@ -164,9 +191,18 @@ float JsonReader::FloatIn(float lo, float hi) const {
 }
 
 int JsonReader::Int() const {
+    constexpr int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const std::string range =
+        " is outside the integer range " + std::to_string(kMin) + " to " + std::to_string(kMax);
+    // Above 2^63 nlohmann keeps the number unsigned; read as signed it would wrap to a small negative.
+    if (j_->is_number_unsigned()) {
+        const uint64_t v = j_->get<uint64_t>();
+        if (v > static_cast<uint64_t>(kMax)) Fail(std::to_string(v) + range);
+        return static_cast<int>(v);
+    }
     if (j_->is_number_integer()) {
         const int64_t v = j_->get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) Fail("the integer is too large");
+        if (v < kMin || v > kMax) Fail(std::to_string(v) + range);
         return static_cast<int>(v);
     }
     if (j_->is_number_float()) {
@@ -212,7 +248,7 @@ Color JsonReader::Colour() const {
     const bool shape = s.size() == 7 || s.size() == 9;
     bool ok = shape && s[0] == '#';
     for (size_t i = 1; ok && i < s.size(); ++i) ok = HexDigit(s[i]) >= 0;
-    if (!ok) Fail("\"" + s + "\" is not a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    if (!ok) Fail(Echo::Quoted(s) + " is not a colour \"#rrggbb\" or \"#rrggbbaa\"");
     auto byte = [&](size_t at) {
         return static_cast<float>(HexDigit(s[at]) * 16 + HexDigit(s[at + 1])) / 255.0f;
     };
@@ -228,7 +264,7 @@ int JsonReader::OneOf(std::initializer_list<const char*> names) const {
         all += (i ? ", " : "") + std::string("\"") + n + "\"";
         ++i;
     }
-    Fail("\"" + s + "\" is not one of " + all);
+    Fail(Echo::Quoted(s) + " is not one of " + all);
 }
 
 float JsonReader::FloatOr(const std::string& key, float fallback) {

@@ -19,7 +19,8 @@ namespace ls {
 // Objects are strict: Done() rejects fields that nobody asked for, so a misspelt field is an error.
 class JsonReader {
 public:
-    // Reads and parses `file`; `displayName` is how messages name it ("content/missions.json").
+    // Reads and parses `file`; `displayName` is how messages name it. Numbers are checked as they are
+    // read: a float must fit a float, an integer an int.
     static JsonReader Open(const std::filesystem::path& file, const std::string& displayName);
     static JsonReader FromText(const std::string& text, const std::string& displayName);
 
@@ -70,7 +71,7 @@ private:
     JsonReader(std::shared_ptr<const Doc> doc, const nlohmann::json* j, std::string path)
         : doc_(std::move(doc)), j_(j), path_(std::move(path)) {}
     void Expect(bool ok, const char* kind) const;
-    std::string Child(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+    std::string Child(const std::string& key) const;
 
     std::shared_ptr<const Doc> doc_;
     const nlohmann::json* j_;

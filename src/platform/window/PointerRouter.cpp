@@ -67,7 +67,10 @@ UiHit HitTestUi(const std::vector<UiItem>& items, glm::vec2 p) {
 
 float PointerRouter::Sensitivity() {
     const float s = PlayerPrefs::GetFloat("AimSensitivity", -1.0f);
-    return s > 0 ? s : 1.0f;
+    // The file is the player's to edit: nonsense (NaN, infinity, zero or less) means "not set", and a
+    // real choice is kept where the aim can still be steered.
+    if (!std::isfinite(s) || s <= 0) return 1.0f;
+    return std::clamp(s, kMinSensitivity, kMaxSensitivity);
 }
 
 TouchInput::Edge PointerRouter::EdgeAt(glm::vec2 pos) const {

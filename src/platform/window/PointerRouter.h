@@ -76,7 +76,9 @@ public:
     bool TouchUsed() const { return touchUsed_; }
     bool FireHeld() const { return fireHeld_; }
     TouchInput::Edge EdgeAt(glm::vec2 pos) const;
-    // The stored "AimSensitivity" (1 when absent).
+    // The stored "AimSensitivity": 1 when absent or not a positive number, else kept within these.
+    static constexpr float kMinSensitivity = 0.1f;
+    static constexpr float kMaxSensitivity = 10.0f;
     static float Sensitivity();
 
 private:

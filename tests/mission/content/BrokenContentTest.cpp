@@ -21,7 +21,7 @@ namespace {
 struct ContentCopy {
     fs::path root;
     explicit ContentCopy(const std::string& name) {
-        root = fs::path(::testing::TempDir()) / ("longshot-content-" + name);
+        root = fs::path(::testing::TempDir()).lexically_normal() / ("longshot-content-" + name);
         fs::remove_all(root);
         fs::copy(LONGSHOT_CONTENT_DIR, root, fs::copy_options::recursive);
     }
@@ -29,14 +29,30 @@ struct ContentCopy {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    void Edit(const std::string& file, const std::function<void(json&)>& change) const {
+    // `raw`, when given, is written in place of the string "@RAW@": numbers a json value cannot hold.
+    void Edit(const std::string& file, const std::function<void(json&)>& change,
+              const char* raw = nullptr) const {
         json j;
         {
             std::ifstream in(root / file);
             in >> j;
         }
         change(j);
-        std::ofstream(root / file) << j.dump(2);
+        std::string text = j.dump(2);
+        if (raw) {
+            const std::string marker = "\"@RAW@\"";
+            const size_t at = text.find(marker);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, marker.size(), raw);
+        }
+        std::ofstream(root / file) << text;
+    }
+    // How errors name the files of this copy: "content/x.json" in a case's message stands for them.
+    std::string Named(std::string message) const {
+        const std::string from = "content/", to = root.string() + "/";
+        for (size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
+            message.replace(at, from.size(), to);
+        return message;
     }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(root / file) << text; }
 };
@@ -45,7 +61,8 @@ struct BrokenCase {
     const char* name;
     const char* file;
     std::function<void(json&)> change;
-    const char* message;  // the whole line, or its start when it ends in "..."
+    std::string message;  // the whole line, or its start when it ends in "..."
+    const char* raw = nullptr;
 };
 
 std::string LoadError(const fs::path& root) {
@@ -62,9 +79,9 @@ class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenContentTest, NamesTheFileThePlaceAndTheFault) {
     const BrokenCase& c = GetParam();
     ContentCopy copy(c.name);
-    copy.Edit(c.file, c.change);
+    copy.Edit(c.file, c.change, c.raw);
     const std::string got = LoadError(copy.root);
-    std::string want = c.message;
+    std::string want = copy.Named(c.message);
     if (want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0) {
         want.resize(want.size() - 3);
         EXPECT_EQ(got.substr(0, want.size()), want) << got;
@@ -148,6 +165,62 @@ const BrokenCase kCases[] = {
      "content/shop.json: Hats[2].hat.kind: \"crown\" is not one of \"none\", \"hair\", \"cap\", \"beanie\", "
      "\"helmet\", "
      "\"balaclava\", \"beret\", \"bandana\", \"cowboy\", \"tophat\""},
+    // Numbers are checked against what they are read into.
+    {"IntegerBeyond64Bits", "missions.json", [](json& j) { j["missions"][1]["layout"] = "@RAW@"; },
+     "content/missions.json: missions[1].layout: 18446744073709551615 is outside the integer range "
+     "-2147483648 to 2147483647",
+     "18446744073709551615"},
+    {"IntegerBelowInt", "missions.json", [](json& j) { j["repeating"][0]["layout"] = "@RAW@"; },
+     "content/missions.json: repeating[0].layout: -2147483649 is outside the integer range -2147483648 to "
+     "2147483647",
+     "-2147483649"},
+    {"IntegerBeyondAnyInteger", "missions.json", [](json& j) { j["missions"][1]["layout"] = "@RAW@"; },
+     "content/missions.json: missions[1].layout: expected an integer, found 1.23457e+29",
+     "123456789012345678901234567890"},
+    {"NumberBeyondDouble", "maps/river.json", [](json& j) { j["environment"]["fogStart"] = "@RAW@"; },
+     "content/maps/river.json: environment.fogStart: the number 1e999 is too large to read", "1e999"},
+    {"NegativeNumberBeyondDoubleInAList", "maps/town.json",
+     [](json& j) { j["layouts"][0]["enemies"][0]["pos"][1] = "@RAW@"; },
+     "content/maps/town.json: layouts[0].enemies[0].pos[1]: the number -2e999 is too large to read",
+     "-2e999"},
+    {"FloatBeyondFloat", "maps/river.json", [](json& j) { j["layouts"][2]["enemies"][0]["yaw"] = "@RAW@"; },
+     "content/maps/river.json: layouts[2].enemies[0].yaw: 1e+39 is outside the float range -3.40282e+38 to "
+     "3.40282e+38",
+     "1e39"},
+    {"PositionFarAway", "maps/town.json",
+     [](json& j) {
+         j["layouts"][0]["enemies"][0]["pos"] = {2e4, 0, 30};
+     },
+     "content/maps/town.json: layouts[0].enemies[0].pos: lies more than 10000 m from the map's centre"},
+    {"PlacementFarAway", "maps/town.json",
+     [](json& j) {
+         j["placements"][0]["at"][0] = {0, 0, -3e38, 90};
+     },
+     "content/maps/town.json: placements[0].at[0]: lies more than 10000 m from the map's centre"},
+    {"PlacementScaleHuge", "maps/town.json", [](json& j) { j["placements"][0]["scale"] = 1e30; },
+     "content/maps/town.json: placements[0].scale: a scale must be at most 100"},
+    {"PieceHuge", "maps/town.json",
+     [](json& j) {
+         j["pieces"][0]["size"] = {3e38, 1, 3e38};
+     },
+     "content/maps/town.json: pieces[0].size: every size must be at most 10000 m"},
+    // What is echoed is cut short and escaped, so the line stays one readable line.
+    {"LongValueIsCut", "maps/town.json",
+     [](json& j) { j["placements"][0]["kit"] = std::string(1 << 20, 'k'); },
+     "content/maps/town.json: placements[0].kit: unknown kit \"" + std::string(60, 'k') +
+         "...\" (1048576 bytes)"},
+    {"LongFieldNameIsCut", "missions.json", [](json& j) { j["missions"][0][std::string(100000, 'f')] = 1; },
+     "content/missions.json: missions[0]: unknown field \"" + std::string(60, 'f') + "...\" (100000 bytes)"},
+    {"LongKeyInThePathIsCut", "maps/town.json",
+     [](json& j) {
+         j["materials"][std::string(1 << 20, 'm')] = {{"color", "#ffffff"}, {"tag", "Lava"}};
+     },
+     "content/maps/town.json: materials." + std::string(60, 'm') +
+         "... (1048576 bytes).tag: \"Lava\" is not a surface tag (Metal, Wood, Concrete, Sand, Dirt, Snow, "
+         "Water, Untagged)"},
+    {"ControlCharactersAreEscaped", "missions.json",
+     [](json& j) { j["missions"][0]["map"] = "Des\nert\x01\"\\"; },
+     "content/missions.json: missions[0].map: \"Des\\nert\\x01\\\"\\\\\" is not one of \"River\", \"Town\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kCases),
@@ -159,14 +232,68 @@ TEST(BrokenContentFiles, NotJsonNamesTheLineAndColumn) {
     ContentCopy copy("NotJson");
     copy.Write("missions.json", "{\n  \"missions\": [\n    {\"name\": \"x\",,\n");
     const std::string got = LoadError(copy.root);
-    EXPECT_EQ(got.rfind("content/missions.json: not valid JSON at line 3, column ", 0), 0u) << got;
+    EXPECT_EQ(got.rfind(copy.Named("content/missions.json: not valid JSON at line 3, column "), 0), 0u)
+        << got;
     EXPECT_EQ(got.find('\n'), std::string::npos);
+}
+
+// True when `s` is well-formed UTF-8 with no control characters: one readable line.
+bool ReadableLine(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x20 || b == 0x7f) return false;
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST(BrokenContentFiles, WhatTheParserLastReadIsCutAndEscaped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"NotUtf8", "{\"missions\": [{\"name\": \"caf\xe9 \xff\xfe\"}]}", "caf\\xe9"},
+        {"Unterminated", "{\"missions\": [{\"name\": \"" + std::string(1 << 20, 'a'), "(1048577 bytes)"},
+        {"BadEscapeAfterALongString",
+         "{\"missions\": [{\"name\": \"" + std::string(1 << 20, 'a') + "\\q\"}]}", "(1048579 bytes)"},
+    };
+    for (const Case& c : cases) {
+        ContentCopy copy(c.name);
+        copy.Write("missions.json", c.text);
+        const std::string got = LoadError(copy.root);
+        EXPECT_EQ(got.rfind(copy.Named("content/missions.json: not valid JSON at line 1, column "), 0), 0u)
+            << c.name << ": " << got.substr(0, 300);
+        EXPECT_NE(got.find(c.fragment), std::string::npos) << c.name << ": " << got.substr(0, 300);
+        EXPECT_LT(got.size(), 400u) << c.name;
+        EXPECT_TRUE(ReadableLine(got)) << c.name << ": " << got.substr(0, 300);
+    }
+}
+
+// A small file can ask for millions of pieces; the limit must refuse it before they are built.
+TEST(BrokenContentFiles, PiecesAreCountedBeforeKitsArePlaced) {
+    ContentCopy copy("ManyPlacements");
+    copy.Edit("maps/river.json", [](json& j) {
+        const json part = {{"pos", {0, 1, 0}}, {"size", {1, 1, 1}}, {"mat", "grass"}};
+        j["kits"]["crate"] = json::array();
+        for (int i = 0; i < 2000; ++i) j["kits"]["crate"].push_back(part);
+        j["pieces"] = json::array({part});
+        j["placements"] = json::array({{{"kit", "crate"}, {"at", json::array()}}});
+        for (int i = 0; i < 5000; ++i) j["placements"][0]["at"].push_back({i, 0, 0});
+    });
+    EXPECT_EQ(LoadError(copy.root),
+              copy.Named("content/maps/river.json: the map has 10000001 pieces, more than 3000"));
 }
 
 TEST(BrokenContentFiles, AMissingFileIsNamed) {
     ContentCopy copy("MissingFile");
     fs::remove(copy.root / "shop.json");
-    EXPECT_EQ(LoadError(copy.root), "content/shop.json: cannot open the file");
+    EXPECT_EQ(LoadError(copy.root), (copy.root / "shop.json").string() + ": cannot open the file");
 }
 
 TEST(BrokenContentFiles, InstallContentThrowsTheLineAndRegistersNoMap) {
@@ -180,8 +307,9 @@ TEST(BrokenContentFiles, InstallContentThrowsTheLineAndRegistersNoMap) {
         InstallContent(engine);
         ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_STREQ(e.what(),
-                     "content/maps/town.json: layouts[0].enemies[0].route[0]: unknown point \"nowhere\"");
+        EXPECT_EQ(e.what(),
+                  copy.Named("content/maps/town.json: layouts[0].enemies[0].route[0]: unknown point "
+                             "\"nowhere\""));
         const std::runtime_error& base = e;
         EXPECT_STREQ(base.what(), e.what());
     }

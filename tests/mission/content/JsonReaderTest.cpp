@@ -74,3 +74,71 @@ TEST(JsonReaderTest, RejectsWhatIsNotAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NumberCase {
+    const char* text;  // the document; the value read is "v"
+    bool asInt;
+    const char* error;  // nullptr: read without error
+};
+
+class JsonNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(JsonNumberTest, NumbersMustFitWhatTheyAreReadInto) {
+    const NumberCase c = GetParam();
+    const std::string got = Failure([&] {
+        JsonReader r = JsonReader::FromText(c.text, "f");
+        if (c.asInt)
+            (void)r.Get("v").Int();
+        else
+            (void)r.Get("v").Float();
+    });
+    EXPECT_EQ(got, c.error ? c.error : "(no error)") << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, JsonNumberTest,
+    ::testing::Values(
+        NumberCase{R"({"v": 2147483647})", true, nullptr}, NumberCase{R"({"v": -2147483648})", true, nullptr},
+        NumberCase{R"({"v": 2147483648})", true,
+                   "f: v: 2147483648 is outside the integer range -2147483648 to 2147483647"},
+        NumberCase{R"({"v": 9223372036854775808})", true,
+                   "f: v: 9223372036854775808 is outside the integer range -2147483648 to 2147483647"},
+        NumberCase{R"({"v": -9223372036854775808})", true,
+                   "f: v: -9223372036854775808 is outside the integer range -2147483648 to 2147483647"},
+        NumberCase{R"({"v": 3.4e38})", false, nullptr}, NumberCase{R"({"v": -3.4e38})", false, nullptr},
+        NumberCase{R"({"v": 18446744073709551615})", false, nullptr},
+        NumberCase{R"({"v": 3.5e38})", false,
+                   "f: v: 3.5e+38 is outside the float range -3.40282e+38 to 3.40282e+38"},
+        NumberCase{R"({"v": 1e999})", false, "f: v: the number 1e999 is too large to read"},
+        NumberCase{R"({"v": 1e999})", true, "f: v: the number 1e999 is too large to read"}));
+
+TEST(JsonReaderTest, ANumberTooLargeToReadIsNamedByItsPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e999", "f: the number 1e999 is too large to read"},
+        {"[1, 2, -1E+999]", "f: [2]: the number -1E+999 is too large to read"},
+        {R"({"a": [[1], [2, 1e999]]})", "f: a[1][1]: the number 1e999 is too large to read"},
+        {R"({"a": {"b": [{"c": 1}, {"d": [0, {"e": 1e400}]}]}})",
+         "f: a.b[1].d[1].e: the number 1e400 is too large to read"},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(Failure([&] { JsonReader::FromText(text, "f"); }), want) << text;
+}
+
+TEST(JsonReaderTest, TheDocumentIsBuiltWhole) {
+    JsonReader r =
+        JsonReader::FromText(R"({"a": [1, -2, 3000000000, 2.5, "x", true, null, {"b": []}], "a2": {}})", "f");
+    JsonReader a = r.Get("a");
+    ASSERT_EQ(a.Size(), 8u);
+    EXPECT_EQ(a.At(1).Int(), -2);
+    EXPECT_FLOAT_EQ(a.At(2).Float(), 3e9f);
+    EXPECT_FLOAT_EQ(a.At(3).Float(), 2.5f);
+    EXPECT_EQ(a.At(4).String(), "x");
+    EXPECT_TRUE(a.At(5).Bool());
+    EXPECT_EQ(a.At(7).Get("b").Size(), 0u);
+    EXPECT_TRUE(r.Get("a2").IsObject());
+    EXPECT_NO_THROW(r.Done());
+}
+
+}  // namespace

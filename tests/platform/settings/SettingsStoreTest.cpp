@@ -329,6 +329,40 @@ TEST_F(SettingsStoreTest, HandEditedRowsAreReadOnNextOpen) {
     EXPECT_FALSE(Debug::HistoryContains("<color=red>"));
 }
 
+TEST_F(SettingsStoreTest, RefusedRowsAreEchoedShortAndPrintable) {
+    SettingsStore::Open(file_).reset();
+    {
+        RawDb raw(file_);
+        raw.Exec(
+            "INSERT INTO prefs (key, type, value) VALUES "
+            "('huge', 'int', replace(hex(zeroblob(5242880)), '0', 'v')),"
+            "(replace(hex(zeroblob(524288)), '0', 'k'), 'float', 'x'),"
+            "('bytes', 'int', CAST(X'41C3FF0A1B42' AS TEXT)),"
+            "('oddType', replace(hex(zeroblob(524288)), '0', 't'), 1)");
+    }
+    auto store = SettingsStore::Open(file_);
+    const struct {
+        const char* key;
+        const char* fragment;
+    } refused[] = {
+        {"huge", "holds \"vvvvvvvvvv"},
+        {"kkkkkkkkkk", "(1048576 bytes) in "},
+        {"bytes", "holds \"A\\xc3\\xff\\n\\x1bB\", which is not a valid int"},
+        {"oddType", "(1048576 bytes); ignored"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.key);
+        EXPECT_TRUE(Debug::HistoryContains("Settings key \"" + std::string(r.key))) << r.key;
+        EXPECT_TRUE(Debug::HistoryContains(r.fragment)) << r.fragment;
+    }
+    EXPECT_TRUE(Debug::HistoryContains("...\" (10485760 bytes), which is not a valid int"));
+    for (const std::string& line : Debug::History()) {
+        EXPECT_LT(line.size(), 400u + file_.string().size()) << line.substr(0, 200);
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\x1b'; }), 0)
+            << line;
+    }
+}
+
 TEST_F(SettingsStoreTest, HostileKeysAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "'; DROP TABLE prefs; --",

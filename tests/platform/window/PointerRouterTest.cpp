@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -118,7 +121,7 @@ TEST_F(PointerRouterTest, RightDragAimsWithoutTheScope) {
 }
 
 struct SensitivityCase {
-    float stored;
+    std::optional<float> stored;  // nullopt: not in the settings
     int height;
     float expected;  // Mouse X for a 10 pixel drag
 };
@@ -127,7 +130,7 @@ class SensitivityTest : public PointerRouterTest, public ::testing::WithParamInt
 
 TEST_P(SensitivityTest, AxisScalesWithTheSettingAndTheScreen) {
     const SensitivityCase c = GetParam();
-    if (c.stored > 0) PlayerPrefs::SetFloat("AimSensitivity", c.stored);
+    if (c.stored) PlayerPrefs::SetFloat("AimSensitivity", *c.stored);
     Screen::SetSize(c.height * 16 / 9, c.height);
     router.MouseDown(MB::Right, {100, 100});
     router.MouseMove({110, 100}, {10, 0});
@@ -135,9 +138,18 @@ TEST_P(SensitivityTest, AxisScalesWithTheSettingAndTheScreen) {
     EXPECT_NEAR(input.GetAxis("Mouse X"), c.expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SensitivityTest,
-                         ::testing::Values(SensitivityCase{0, 720, 1.0f}, SensitivityCase{2.0f, 720, 2.0f},
-                                           SensitivityCase{0.5f, 720, 0.5f}, SensitivityCase{0, 1440, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SensitivityTest,
+    ::testing::Values(SensitivityCase{std::nullopt, 720, 1.0f}, SensitivityCase{2.0f, 720, 2.0f},
+                      SensitivityCase{0.5f, 720, 0.5f}, SensitivityCase{std::nullopt, 1440, 0.5f},
+                      // What a hand-edited file may hold: unusable means unset,
+                      // extremes are held to 0.1 to 10.
+                      SensitivityCase{std::numeric_limits<float>::infinity(), 720, 1.0f},
+                      SensitivityCase{-std::numeric_limits<float>::infinity(), 720, 1.0f},
+                      SensitivityCase{std::numeric_limits<float>::quiet_NaN(), 720, 1.0f},
+                      SensitivityCase{0.0f, 720, 1.0f}, SensitivityCase{-3.0f, 720, 1.0f},
+                      SensitivityCase{1e30f, 720, 10.0f}, SensitivityCase{1e-30f, 720, 0.1f},
+                      SensitivityCase{10.0f, 720, 10.0f}, SensitivityCase{0.1f, 720, 0.1f}));
 
 TEST_F(PointerRouterTest, FingerOnTheFireAreaFiresElsewhereOnlyAims) {
     Image* fire = Ui::Panel(canvas, "FireControl", Color(1, 1, 1, 0.2f), Ui::Anchor::BottomRight(), {-90, 70},

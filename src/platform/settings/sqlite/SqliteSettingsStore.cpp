@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Echo.h"
 
 namespace ls {
 
@@ -77,13 +78,6 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 bool IsBadFileCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
 }
 
 std::string ColumnString(sqlite3_stmt* stmt, int column) {
@@ -312,13 +306,14 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::LoadValues() {
             value.type = Type::Float;
             value.floatValue = v.value_or(0.0f);
         } else {
-            Debug::LogWarning("Settings key " + Quoted(key) + " in " + file_.string() + " has unknown type " +
-                              Quoted(type) + "; ignored");
+            Debug::LogWarning("Settings key " + Echo::Quoted(key) + " in " + file_.string() +
+                              " has unknown type " + Echo::Quoted(type) + "; ignored");
             continue;
         }
         if (!ok) {
-            Debug::LogWarning("Settings key " + Quoted(key) + " in " + file_.string() + " holds " +
-                              Quoted(ColumnString(select, 2)) + ", which is not a valid " + type +
+            // The row comes from a file anyone can edit: a 10 MB value must not reach the log whole.
+            Debug::LogWarning("Settings key " + Echo::Quoted(key) + " in " + file_.string() + " holds " +
+                              Echo::Quoted(ColumnString(select, 2)) + ", which is not a valid " + type +
                               "; ignored");
             continue;
         }
