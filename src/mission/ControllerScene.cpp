@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiFactory.h"
 #include "player/PlayerRig.h"
 
@@ -27,8 +28,16 @@ void HideAfter(GameObject* g, float seconds) {
     g->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = seconds;
 }
 
-GameObject* Screen(GameObject* canvas, const std::string& name, const Color& bg = kDim) {
+using Effect = UiAnimation::Effect;
+
+// Screens fade in when shown; the ones that end a mission also rise into place.
+GameObject* Screen(GameObject* canvas, const std::string& name, const Color& bg = kDim, bool rise = false) {
     Image* img = Ui::Panel(canvas, name, bg);
+    auto* anim = img->gameObject()->AddComponent<UiAnimation>();
+    if (rise)
+        anim->OnShown(Effect::SlideIn, 0.45f, 1.0f, {0, -90});
+    else
+        anim->OnShown(Effect::FadeIn, 0.25f);
     img->gameObject()->SetActive(false);
     return img->gameObject();
 }
@@ -36,9 +45,20 @@ GameObject* Screen(GameObject* canvas, const std::string& name, const Color& bg 
 GameObject* PopUp(GameObject* canvas, const std::string& name, const std::string& text, const Color& c) {
     Text* t = Ui::Label(canvas, name, text, 64, Anchor::Centre(), {0, 160}, {900, 90}, c);
     t->bold = true;
+    t->gameObject()->AddComponent<UiAnimation>()->OnShown(Effect::PopIn, 0.35f, 0.8f);
     t->gameObject()->SetActive(false);
     HideAfter(t->gameObject(), 1.2f);
     return t->gameObject();
+}
+
+// A counter jumps when its animator is told "Shoot".
+void PopOnShoot(Text* counter) {
+    counter->gameObject()->AddComponent<UiAnimation>()->OnTrigger("Shoot", Effect::Pop, 0.3f, 0.35f);
+}
+
+// An offer's button beats gently while its animator runs; an offline offer's animator is switched off.
+void Beat(Button* b) {
+    b->gameObject()->AddComponent<UiAnimation>()->WhileEnabled(Effect::Pulse, 1.1f, 0.07f);
 }
 
 struct Totals {
@@ -80,6 +100,7 @@ void BuildControllerScene() {
     bullets->alignment = Text::Align::Left;
     u.NumberOfBulletsText = bullets;
     u.NumberOfBulletsAnim = bullets->gameObject()->AddComponent<Animator>();
+    PopOnShoot(bullets);
     Image* inf =
         Ui::Panel(hudBase, "InfinteAmmoIcon", kGold, Anchor::TopLeft(), {70, -22}, {90, 52}, "infinity");
     inf->gameObject()->SetActive(false);
@@ -88,6 +109,7 @@ void BuildControllerScene() {
     Text* enemies = Ui::Label(hudBase, "NumberOfEnemiesLeft", "0", 44, Anchor::Top(), {20, -20}, {90, 52});
     u.NumberOfEnemiesLeft = enemies;
     u.NumberOfEnemiesLeftAnim = enemies->gameObject()->AddComponent<Animator>();
+    PopOnShoot(enemies);
     Text* levelText =
         Ui::Label(hudBase, "LevelNumberText", "", 26, Anchor::TopRight(), {-110, -80}, {360, 40});
     u.LevelNumberText = levelText;
@@ -129,7 +151,7 @@ void BuildControllerScene() {
         Ui::MakeButton(pauseScreen, "HomeBtn", "HOME", Anchor::Centre(), {0, -160}, {360, 84}, kPanel);
 
     // --- win
-    GameObject* win = Screen(screens, "WinScreen");
+    GameObject* win = Screen(screens, "WinScreen", kDim, true);
     u.WinScreen = win;
     Ui::Label(win, "Title", "MISSION COMPLETE", 64, Anchor::Centre(), {0, 230}, {900, 80}, kGold);
     GameObject* winBox =
@@ -143,10 +165,11 @@ void BuildControllerScene() {
     Button* claim =
         Ui::MakeButton(win, "BtnWinClaimNext", "CLAIM x2", Anchor::Centre(), {170, -180}, {300, 84}, kGold);
     claim->animator = claim->gameObject()->AddComponent<Animator>();
+    Beat(claim);
     u.BtnWinClaimNext = claim;
 
     // --- lose
-    GameObject* lose = Screen(screens, "LoseScreen");
+    GameObject* lose = Screen(screens, "LoseScreen", kDim, true);
     u.LoseScreen = lose;
     Ui::Label(lose, "Title", "MISSION FAILED", 64, Anchor::Centre(), {0, 250}, {900, 80}, kRed);
     auto reason = [&](const std::string& name, const std::string& text) {
@@ -168,6 +191,7 @@ void BuildControllerScene() {
     Button* revive =
         Ui::MakeButton(lose, "BtnLoseRevive", "REVIVE", Anchor::Centre(), {170, -200}, {300, 84}, kGreen);
     revive->animator = revive->gameObject()->AddComponent<Animator>();
+    Beat(revive);
     u.BtnLoseRevive = revive;
 
     // --- rate us, offers, tutorial

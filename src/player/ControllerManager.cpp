@@ -12,11 +12,13 @@
 #include "mission/LevelDataSet.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/video/Camera.h"
+#include "platform/video/VideoSystem.h"
 #include "player/FiringManager.h"
 #include "player/InputControlManager.h"
 #include "progress/GameDataHandler.h"
@@ -90,6 +92,7 @@ void ControllerManager::SetupController() {
 
 void ControllerManager::StartUpGamePlay() {
     if (InputControlManager* input = myInputControlManager.get()) input->gameObject()->SetActive(true);
+    if (auto* video = Engine::Get().GetModule<VideoSystem>()) video->ShowControlsHint();
 }
 
 // ---------------------------------------------------------------- the aim cycle

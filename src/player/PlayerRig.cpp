@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/video/Camera.h"
 #include "platform/video/MeshRenderer.h"
@@ -225,6 +226,9 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     Image* flash = Ui::Panel(hudCanvas, "DamageFlash", Color(0.8f, 0, 0, 0));
     flash->raycastTarget = false;
     auto* damageAnim = flash->gameObject()->AddComponent<Animator>();
+    // Each hit turns the screen red at once and lets it fade.
+    flash->gameObject()->AddComponent<UiAnimation>()->OnTrigger("Hit", UiAnimation::Effect::Flash, 0.5f,
+                                                                0.45f);
     RectTransform* rotater = nullptr;
     GameObject* scope = BuildScope(hudCanvas, rotater);
     Image* dot = Ui::Panel(hudCanvas, "AimDot", Color::white(), Anchor::Centre(), {0, 0}, {10, 10});

@@ -6,7 +6,10 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiAnimation.h"
 #include "platform/video/Camera.h"
+#include "platform/video/gl/UiPainter.h"
+#include "platform/video/gl/UiWalker.h"
 #include "player/ControllerManager.h"
 #include "player/PlayerRigFixture.h"
 
@@ -192,6 +195,34 @@ TEST_F(ControllerManagerTest, Damage) {
             EXPECT_EQ(gm->lastLoseType, LoseType::PlayerDied) << c.name;
         }
     }
+}
+
+TEST_F(ControllerManagerTest, AHitIsSeenAsARedFlashOverTheScreen) {
+    StartPlay();
+    GameObject* panel = cm->DamageAnim->gameObject();
+    auto* look = panel->GetComponent<UiAnimation>();
+    ASSERT_NE(look, nullptr);
+    SpriteAtlas sprites;
+    FontCache fonts;
+    UiPainter painter{sprites, fonts};
+    // The opacity the panel is painted with; 0 when it is not painted at all.
+    auto drawnAlpha = [&] {
+        painter.Clear();
+        for (const UiItem& item : UiWalker::Collect(engine))
+            if (item.go == panel) painter.PaintItem(item);
+        float a = 0;
+        for (const UiPainter::Vertex& v : painter.Vertices()) a = std::max(a, (v.rgba >> 24) / 255.0f);
+        return a;
+    };
+    EXPECT_FLOAT_EQ(drawnAlpha(), 0.0f) << "nothing over the view before a hit";
+    cm->PlayerTakeDamage(5);
+    engine.Step();
+    EXPECT_GT(drawnAlpha(), 0.3f);
+    EXPECT_EQ(look->Playing(), "Flash");
+    const RectTransform* rt = panel->GetComponent<RectTransform>();
+    EXPECT_GE(rt->ScreenRect().width, static_cast<float>(Screen::width()) - 1) << "the whole screen";
+    Frames(40);
+    EXPECT_FLOAT_EQ(drawnAlpha(), 0.0f) << "gone again";
 }
 
 TEST_F(ControllerManagerTest, ReviveFillsHealth) {

@@ -10,6 +10,7 @@ namespace ls {
 void Animator::SetTrigger(const std::string& name) {
     if (triggers_.size() >= 256) triggers_.erase(triggers_.begin(), triggers_.begin() + 128);
     triggers_.push_back(name);
+    ++serial_;
     lastTrigger_ = name;
     lastTriggerTime_ = Time::time();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,8 +9,7 @@
 namespace ls {
 
 // Named triggers and bool parameters driving a figure's or a widget's animation. It records what it was
-// told, so the scene dump and tests can read it; the renderer poses figures from the bools and the last
-// trigger.
+// told, so the scene dump and tests can read it, and what the game's poses and UI effects follow.
 class Animator : public Component {
     LS_COMPONENT(Animator)
 public:
@@ -24,6 +24,8 @@ public:
     // Every trigger fired, oldest first.
     const std::vector<std::string>& TriggersFired() const { return triggers_; }
     int TriggerCount(const std::string& name) const;
+    // How many triggers were ever fired; the list above keeps only the recent ones.
+    uint64_t TriggerSerial() const { return serial_; }
     const std::string& LastTrigger() const { return lastTrigger_; }
     double LastTriggerTime() const { return lastTriggerTime_; }
     const std::map<std::string, bool>& Bools() const { return bools_; }
@@ -35,6 +37,7 @@ private:
     std::vector<std::string> triggers_;
     std::string lastTrigger_;
     double lastTriggerTime_ = -1.0;
+    uint64_t serial_ = 0;
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;
     std::string state_;

@@ -81,7 +81,7 @@ void ModuleInstaller::InstallWindow(Engine& engine, const WindowOptions& options
     b.video = [&] {
         auto video = std::make_unique<GlVideoSystem>(b.window);
         video->SetFrameCounterVisible(options.frameCounter);
-        if (options.controlsHint) video->ShowHint(kControls, 7.0);
+        if (options.controlsHint) video->SetControlsHint(kControls, 5.0);
         if (!options.screenshotFile.empty())
             video->RequestScreenshot(options.screenshotFile, options.screenshotAt, true);
         return video;

@@ -15,9 +15,19 @@ public:
     // Writes a PNG of the last drawn frame; false when the backend cannot.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     int FramesDrawn() const { return framesDrawn_; }
+    // The player's controls have just come live: show how to use them, where the backend has a way to.
+    void ShowControlsHint() {
+        ++controlsHints_;
+        OnControlsHint();
+    }
+    int ControlsHintsAsked() const { return controlsHints_; }
 
 protected:
+    virtual void OnControlsHint() {}
     int framesDrawn_ = 0;
+
+private:
+    int controlsHints_ = 0;
 };
 
 }  // namespace ls

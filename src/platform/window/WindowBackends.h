@@ -17,7 +17,7 @@ struct WindowOptions {
     std::string screenshotFile;
     double screenshotAt = 1.0;
     bool frameCounter = true;  // the frame-rate corner (F3 toggles)
-    bool controlsHint = true;  // the controls, shown once at start and faded out
+    bool controlsHint = true;  // the controls, shown once when the game first turns them on, then faded
 };
 
 // The window's modules are installed by ModuleInstaller::InstallWindow; these reach them on the running

@@ -74,6 +74,53 @@ TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
     EXPECT_GT(sky.b, sky.r);
 }
 
+TEST_F(WindowSmokeTest, ControlsHintWaitsForTheControlsAndKeepsToTheBottomStrip) {
+    Engine engine;
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.controlsHint = true;
+    o.frameCounter = false;
+    ModuleInstaller::InstallWindow(engine, o);
+    GlVideoSystem* video = WindowVideo();
+    ASSERT_NE(video, nullptr);
+    // Bright pixels by region: the bottom strip, the fire control's corner, and everything above.
+    struct Lit {
+        int strip = 0, corner = 0, above = 0;
+    };
+    auto lit = [&] {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(video->ReadPixels(px, w, h));
+        Lit l;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                const glm::ivec3 c = At(px, w, x, y);
+                if (c.r + c.g + c.b < 500) continue;
+                const int up = h - 1 - y;  // from the bottom
+                if (x > w - 300 && up < 270)
+                    ++l.corner;
+                else if (up >= 140)
+                    ++l.above;
+                else
+                    ++l.strip;
+            }
+        return l;
+    };
+    for (int i = 0; i < 10; ++i) engine.Step();
+    EXPECT_FALSE(video->HintShowing()) << "not at launch";
+    EXPECT_EQ(lit().strip, 0);
+
+    video->ShowControlsHint();
+    engine.Step();
+    EXPECT_TRUE(video->HintShowing());
+    const Lit l = lit();
+    EXPECT_GT(l.strip, 100) << "the hint's text";
+    EXPECT_EQ(l.corner, 0) << "clear of the fire control";
+    EXPECT_EQ(l.above, 0) << "clear of the tutorial line, the objective and the buttons";
+    EXPECT_EQ(video->ControlsHintsAsked(), 1);
+}
+
 TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
     const char* keep = std::getenv("LONGSHOT_SMOKE_SHOT");
     const std::filesystem::path file =

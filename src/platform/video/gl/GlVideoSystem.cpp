@@ -16,6 +16,10 @@
 namespace ls {
 
 namespace {
+// Where the hint strip goes, in units of a 720-high screen.
+constexpr float kHintSideClear = 300.0f;
+constexpr float kHintBottom = 36.0f;
+
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -39,6 +43,18 @@ GlVideoSystem::~GlVideoSystem() {
 void GlVideoSystem::ShowHint(const std::string& text, double seconds) {
     hint_ = text;
     hintLeft_ = seconds;
+}
+
+void GlVideoSystem::SetControlsHint(const std::string& text, double seconds) {
+    controlsHint_ = text;
+    controlsHintSeconds_ = seconds;
+}
+
+void GlVideoSystem::OnControlsHint() {
+    // Once a run: the player who has seen it at the first mission needs it no more.
+    if (controlsHint_.empty()) return;
+    ShowHint(controlsHint_, controlsHintSeconds_);
+    controlsHint_.clear();
 }
 
 void GlVideoSystem::SetTouchFireArea(bool show, const Rect& area) {
@@ -71,18 +87,19 @@ void GlVideoSystem::DrawOverlays(int width, int height, float realDelta) {
         const float a =
             hintLeft_ > 0 ? 1.0f : std::clamp(static_cast<float>(1.0 + hintLeft_ / hintFade_), 0.0f, 1.0f);
         UiPainter::TextStyle s;
-        s.pixelSize = 17.0f * scale;
+        s.pixelSize = 14.0f * scale;
         s.color = {1, 1, 1, 0.95f * a};
         s.shadow = true;
         s.shadowColor = {0, 0, 0, 0.8f};
         s.shadowOffset = {1.5f * scale, -1.5f * scale};
-        const float w = std::min(static_cast<float>(width) - 40 * scale, 980 * scale);
+        // A strip at the bottom centre: clear of the frame-rate corner and the fire control on the
+        // sides, and under the game's tutorial line (150 units up) and everything above it.
+        const float w = std::max(static_cast<float>(width) - 2 * kHintSideClear * scale, 200 * scale);
         const glm::vec2 size = painter_.MeasureText(hint_, s, w);
-        // Above the game's own tutorial line, which sits 150 units up from the bottom.
-        const Rect box{(static_cast<float>(width) - w) * 0.5f - 12 * scale, 200 * scale, w + 24 * scale,
-                       size.y + 16 * scale};
-        painter_.FlatRect(box, {0, 0, 0, 0.5f * a}, 10 * scale);
-        painter_.TextBlock(hint_, {box.x + 12 * scale, box.y, w, box.height}, s);
+        const Rect box{(static_cast<float>(width) - w) * 0.5f - 10 * scale, kHintBottom * scale,
+                       w + 20 * scale, size.y + 12 * scale};
+        painter_.FlatRect(box, {0, 0, 0, 0.5f * a}, 8 * scale);
+        painter_.TextBlock(hint_, {box.x + 10 * scale, box.y, w, box.height}, s);
     }
     if (showFireArea_) {
         SpriteAtlas::Region ring;

@@ -39,6 +39,9 @@ public:
     bool FrameCounterVisible() const { return frameCounter_; }
     // A text shown at the bottom of the screen for `seconds` of real time, then faded out.
     void ShowHint(const std::string& text, double seconds);
+    // The text shown for `seconds` the first time the game says its controls came live.
+    void SetControlsHint(const std::string& text, double seconds);
+    bool HintShowing() const { return !hint_.empty() && hintLeft_ > -hintFade_; }
     // The touch fire area, drawn as a faint ring while touch is in use and no scene control marks it.
     void SetTouchFireArea(bool show, const Rect& area);
 
@@ -57,6 +60,7 @@ public:
     void ClearAndShow();
 
 private:
+    void OnControlsHint() override;
     void DrawFrame(float realDelta);
     void DrawOverlays(int width, int height, float realDelta);
     bool WritePng(const std::filesystem::path& file);
@@ -78,7 +82,8 @@ private:
     int fpsFrames_ = 0;
     float fps_ = 0;
     std::string fpsText_;
-    std::string hint_;
+    std::string hint_, controlsHint_;
+    double controlsHintSeconds_ = 0;
     double hintLeft_ = 0, hintFade_ = 1.5;
     bool showFireArea_ = false;
     FrameTimes times_;

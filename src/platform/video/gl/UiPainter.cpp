@@ -134,6 +134,7 @@ void UiPainter::RadialFill(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, float am
 
 void UiPainter::PaintImage(const Image& img, const UiItem& item) {
     Color c = img.color;
+    c.a += (1.0f - c.a) * std::clamp(item.flash, 0.0f, 1.0f);
     c.a *= item.alpha;
     if (item.dimmed) c = Dim(c);
     if (c.a <= 0.001f) return;
@@ -287,6 +288,7 @@ void UiPainter::PaintText(const Text& text, const UiItem& item) {
     TextStyle s;
     s.pixelSize = text.fontSize * item.scale;
     s.color = text.color;
+    s.color.a += (1.0f - s.color.a) * std::clamp(item.flash, 0.0f, 1.0f);
     s.color.a *= item.alpha;
     if (item.dimmed) s.color = Dim(s.color);
     s.align = text.alignment;

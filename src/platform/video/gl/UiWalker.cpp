@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiAnimation.h"
 
 namespace ls {
 
@@ -29,6 +30,13 @@ void FindCanvases(GameObject* go, std::vector<Canvas*>& out) {
     for (Transform* ch : go->transform().children()) FindCanvases(ch->gameObject(), out);
 }
 
+// Where an element's animations put the screen: p -> s * p + t.
+struct Place {
+    float s = 1;
+    glm::vec2 t{0, 0};
+    Rect Apply(const Rect& r) const { return {s * r.x + t.x, s * r.y + t.y, s * r.width, s * r.height}; }
+};
+
 struct Walk {
     std::vector<UiItem>& out;
     std::unordered_map<const GameObject*, glm::vec2> contentShift;
@@ -36,7 +44,7 @@ struct Walk {
     int canvas = 0;
 
     void Visit(GameObject* go, glm::vec2 offset, float alpha, bool interactable, bool blocks, bool dimmed,
-               const Rect* clip) {
+               const Rect* clip, Place place) {
         if (!go->activeSelf()) return;
         if (auto it = contentShift.find(go); it != contentShift.end()) offset += it->second;
         if (auto* g = Exact<CanvasGroup>(go); g && g->enabled()) {
@@ -44,6 +52,9 @@ struct Walk {
             interactable = interactable && g->interactable;
             blocks = blocks && g->blocksRaycasts;
         }
+        const UiAnimation* anim = Exact<UiAnimation>(go);
+        if (anim && !anim->enabled()) anim = nullptr;
+        if (anim) alpha *= anim->opacity();
         if (auto* b = Exact<Button>(go); b && b->enabled() && (!b->interactable || !interactable))
             dimmed = true;
         Rect clipRect = clip ? *clip : Rect{};
@@ -52,20 +63,28 @@ struct Walk {
             Rect r = rt->ScreenRect();
             r.x += offset.x;
             r.y += offset.y;
+            if (anim) {
+                // Grown about its centre as placed so far, then moved; its children go with it.
+                const glm::vec2 c = place.Apply(r).center();
+                const float k = anim->scale();
+                place.s *= k;
+                place.t = k * place.t + (1.0f - k) * c + anim->offset() * scale;
+            }
             UiItem item;
             item.go = go;
-            item.rect = r;
+            item.rect = place.Apply(r);
+            item.flash = anim ? anim->flash() : 0.0f;
             item.clip = clipRect;
             item.clipped = clipped;
             item.alpha = alpha;
             item.groupsInteractable = interactable;
             item.blocksRaycasts = blocks;
             item.dimmed = dimmed;
-            item.scale = scale;
+            item.scale = scale * place.s;
             item.canvas = canvas;
             out.push_back(item);
             if (auto* sr = Exact<ScrollRect>(go); sr && sr->enabled()) {
-                clipRect = clipped ? UiWalker::Intersect(clipRect, r) : r;
+                clipRect = clipped ? UiWalker::Intersect(clipRect, item.rect) : item.rect;
                 clipped = true;
                 if (RectTransform* content = sr->content.get()) {
                     Rect cr = content->ScreenRect();
@@ -78,7 +97,7 @@ struct Walk {
         }
         for (Transform* ch : go->transform().children())
             Visit(ch->gameObject(), offset, alpha, interactable, blocks, dimmed,
-                  clipped ? &clipRect : nullptr);
+                  clipped ? &clipRect : nullptr, place);
     }
 };
 
@@ -121,7 +140,7 @@ std::vector<UiItem> UiWalker::Collect(std::vector<Canvas*> canvases) {
     for (size_t i = 0; i < canvases.size(); ++i) {
         w.scale = canvases[i]->ScaleFactor();
         w.canvas = static_cast<int>(i);
-        w.Visit(canvases[i]->gameObject(), {0, 0}, 1.0f, true, true, false, nullptr);
+        w.Visit(canvases[i]->gameObject(), {0, 0}, 1.0f, true, true, false, nullptr, Place{});
     }
     return out;
 }

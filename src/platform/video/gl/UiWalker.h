@@ -14,11 +14,12 @@ struct UiItem {
     Rect rect;  // screen pixels, y up, scrolling applied
     Rect clip;  // the scroll views it is inside, intersected
     bool clipped = false;
-    float alpha = 1;  // the canvas groups above it and on it, multiplied
+    float alpha = 1;  // the canvas groups and animations above it and on it, multiplied
+    float flash = 0;  // how far its own graphic is raised towards opaque (a UiAnimation flash)
     bool groupsInteractable = true;
     bool blocksRaycasts = true;
     bool dimmed = false;  // part of a button that cannot be clicked now
-    float scale = 1;      // canvas units to pixels
+    float scale = 1;      // canvas units to pixels, animated growth included
     int canvas = 0;       // the position of its canvas in drawing order
 };
 
