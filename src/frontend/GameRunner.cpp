@@ -12,6 +12,8 @@
 #include "platform/app/ModuleInstaller.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FixedClock.h"
+#include "platform/core/RealClock.h"
 #include "platform/core/Random.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/runner/Scenario.h"

@@ -219,7 +219,7 @@ void GameManager::GameCheckCall() {
         GameEnd_Won();
         return;
     }
-    if (NumberOfBullets <= 0 && gameplayState == GameplayState::OnGoing) GameEnd_Lose(LoseType::OutOfAmmo);
+    CallCheckForBullets();
 }
 
 void GameManager::CallCheckForBullets() {

@@ -36,10 +36,10 @@ uint64_t Component::StartCoroutine(Routine routine) {
     return Engine::Get().StartRoutine(this, std::move(routine));
 }
 void Component::StopCoroutine(uint64_t id) {
-    Engine::Get().StopRoutine(id);
+    Engine::Get().Routines().Stop(id);
 }
 void Component::StopAllCoroutines() {
-    Engine::Get().StopRoutinesOf(this);
+    Engine::Get().Routines().StopAllOf(this);
 }
 
 void Component::BindMethod(const std::string& name, std::function<void()> fn) {
@@ -49,22 +49,22 @@ void Component::BindMethod(const std::string& name, std::function<void()> fn) {
 void Component::Invoke(const std::string& name, float delaySeconds) {
     auto it = methods_.find(name);
     if (it == methods_.end()) return;
-    Engine::Get().AddInvoke(this, name, delaySeconds, -1.0f, it->second);
+    Engine::Get().Routines().AddInvoke(this, name, delaySeconds, -1.0f, it->second);
 }
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
-    Engine::Get().AddInvoke(this, name, delaySeconds, -1.0f, std::move(fn));
+    Engine::Get().Routines().AddInvoke(this, name, delaySeconds, -1.0f, std::move(fn));
 }
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-    Engine::Get().AddInvoke(this, name, delay, rate, std::move(fn));
+    Engine::Get().Routines().AddInvoke(this, name, delay, rate, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& name) {
-    Engine::Get().CancelInvokes(this, &name);
+    Engine::Get().Routines().CancelInvokes(this, &name);
 }
 void Component::CancelInvoke() {
-    Engine::Get().CancelInvokes(this, nullptr);
+    Engine::Get().Routines().CancelInvokes(this, nullptr);
 }
 bool Component::IsInvoking(const std::string& name) const {
-    return Engine::Get().IsInvoking(this, name);
+    return Engine::Get().Routines().IsInvoking(this, name);
 }
 
 bool Component::SendMessage(const std::string& name) {

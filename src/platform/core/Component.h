@@ -12,8 +12,6 @@ namespace ls {
 
 class GameObject;
 class Transform;
-class Collider;
-struct Collision;
 
 // Declares the type name a component reports in the scene dump.
 #define LS_COMPONENT(Name)                  \
@@ -82,10 +80,6 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Physics callbacks.
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
-    virtual void OnCollisionEnter(const Collision& c) {}
 
 private:
     friend class GameObject;

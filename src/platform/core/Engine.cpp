@@ -1,41 +1,21 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <thread>
 
+#include "platform/core/BuildScope.h"
 #include "platform/core/Debug.h"
+#include "platform/core/FixedClock.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/SceneDump.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ls {
 
 Engine* Engine::current_ = nullptr;
-
-double RealClock::NextFrame(int targetFrameRate) {
-    using namespace std::chrono;
-    auto now = [] { return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count(); };
-    int64_t t = now();
-    if (lastNs_ == 0) {
-        lastNs_ = t;
-        return 1.0 / 60.0;
-    }
-    if (targetFrameRate > 0) {
-        const int64_t frameNs = 1'000'000'000LL / targetFrameRate;
-        const int64_t wake = lastNs_ + frameNs;
-        if (t < wake) {
-            std::this_thread::sleep_for(nanoseconds(wake - t));
-            t = now();
-        }
-    }
-    const double dt = static_cast<double>(t - lastNs_) / 1e9;
-    lastNs_ = t;
-    return dt;
-}
 
 Engine::Engine() : clock_(std::make_unique<FixedClock>()) {
     if (current_) throw std::logic_error("only one engine may run at a time");
@@ -47,9 +27,7 @@ Engine::~Engine() {
     for (auto& o : objects_)
         if (!o->transform_.parent()) MarkDestroy(o.get());
     ProcessDestroys();
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
+    routines_.Clear();
     if (settings_) settings_->Commit();
     modules_.clear();
     current_ = nullptr;
@@ -113,8 +91,8 @@ void Engine::RunFrame(double realDelta) {
         Component* c = components_[i];
         if (c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) c->Update();
     }
-    RunRoutines();
-    RunInvokes();
+    routines_.RunRoutines();
+    routines_.RunInvokes();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
@@ -145,7 +123,7 @@ void Engine::RunStarts() {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
-    raw->scene_ = buildDepth_ > 0 && buildingSceneHandle_ ? buildingSceneHandle_ : activeSceneHandle_;
+    raw->scene_ = scenes_.HandleForNewObject(buildDepth_ > 0);
     objects_.push_back(std::move(go));
     if (parent) {
         raw->transform_.SetParent(parent, false);
@@ -202,14 +180,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& pos, cons
         Debug::LogError("Instantiate: template '" + prefab.name + "' has nothing to build");
         return nullptr;
     }
-    BeginBuild();
-    GameObject* root = nullptr;
-    try {
-        root = prefab.build();
-    } catch (...) {
-        EndBuild();
-        throw;
-    }
+    BuildScope scope(*this);
+    GameObject* root = prefab.build();
     if (root) {
         if (parent) {
             root->transform_.SetParent(parent, false);
@@ -218,18 +190,18 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& pos, cons
         root->transform_.SetPosition(pos);
         root->transform_.SetRotation(rot);
     }
-    EndBuild();
+    scope.End();
     return root;
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-    BeginBuild();
+    BuildScope scope(*this);
     GameObject* root = prefab.build ? prefab.build() : nullptr;
     if (root && parent) {
         root->transform_.SetParent(parent, false);
         root->scene_ = parent->gameObject()->scene_;
     }
-    EndBuild();
+    scope.End();
     return root;
 }
 
@@ -272,17 +244,7 @@ void Engine::ProcessDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) {
-            if (c->destroyed_) continue;
-            StopRoutinesOf(c);
-            CancelInvokes(c, nullptr);
-            DeactivateComponent(c);
-            if (c->awoken_) c->OnDestroy();
-            c->destroyed_ = true;
-            c->MarkDead();
-            for (auto& m : modules_) m->OnComponentDestroyed(c);
-            freedPending_ = true;
-        }
+        for (Component* c : comps) DestroyComponentNow(c);
         std::vector<GameObject*> gos;
         gos.swap(destroyQueue_);
         for (GameObject* go : gos) DestroyNow(go);
@@ -293,21 +255,38 @@ void Engine::ProcessDestroys() {
 void Engine::DestroyNow(GameObject* go) {
     if (go->freed_) return;
     go->freed_ = true;
-    for (auto& c : go->components_) {
-        if (c->destroyed_) continue;
-        StopRoutinesOf(c.get());
-        CancelInvokes(c.get(), nullptr);
-        DeactivateComponent(c.get());
-    }
-    for (auto& c : go->components_) {
-        if (c->destroyed_) continue;
-        if (c->awoken_) c->OnDestroy();
-        c->destroyed_ = true;
-        c->MarkDead();
-        for (auto& m : modules_) m->OnComponentDestroyed(c.get());
-    }
+    for (auto& c : go->components_)
+        if (!c->destroyed_) StopForDestroy(c.get());
+    for (auto& c : go->components_)
+        if (!c->destroyed_) EndDestroyed(c.get());
     go->MarkDead();
     freedPending_ = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    StopForDestroy(c);
+    EndDestroyed(c);
+}
+
+void Engine::StopForDestroy(Component* c) {
+    routines_.StopAllOf(c);
+    routines_.CancelInvokes(c, nullptr);
+    DeactivateComponent(c);
+}
+
+void Engine::EndDestroyed(Component* c) {
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    c->MarkDead();
+    for (auto& m : modules_) m->OnComponentDestroyed(c);
+    freedPending_ = true;
+}
+
+void Engine::DestroyAllButKept() {
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && o->scene_ != SceneLoader::kKeptScene) MarkDestroy(o.get());
+    ProcessDestroys();
 }
 
 void Engine::CollectFreed() {
@@ -334,7 +313,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        g->scene_ = kKeptScene;
+        g->scene_ = SceneLoader::kKeptScene;
         for (Transform* c : g->transform_.children()) stack.push_back(c->gameObject());
     }
 }
@@ -344,74 +323,6 @@ std::vector<GameObject*> Engine::RootObjects() const {
     for (auto& o : objects_)
         if (!o->transform_.parent() && !o->freed_) out.push_back(o.get());
     return out;
-}
-
-// ---------------------------------------------------------------- scenes
-
-void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
-    sceneRegistry_[buildIndex] = {std::move(name), std::move(build)};
-}
-
-void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
-    if (!HasScene(buildIndex)) {
-        Debug::LogError("<color=red>Scene " + std::to_string(buildIndex) + " is not registered</color>");
-        return;
-    }
-    pendingLoads_.push_back({buildIndex, mode});
-}
-
-void Engine::ApplyPendingLoads() {
-    while (!pendingLoads_.empty()) {
-        auto loads = std::move(pendingLoads_);
-        pendingLoads_.clear();
-        for (auto [index, mode] : loads) {
-            if (mode == LoadSceneMode::Single) {
-                for (auto& o : objects_)
-                    if (!o->transform_.parent() && o->scene_ != kKeptScene) MarkDestroy(o.get());
-                ProcessDestroys();
-                loadedScenes_.clear();
-                activeSceneHandle_ = 0;
-            }
-            BuildScene(index);
-        }
-    }
-}
-
-void Engine::BuildScene(int buildIndex) {
-    const int handle = nextSceneHandle_++;
-    loadedScenes_.push_back({buildIndex, handle});
-    if (activeSceneHandle_ == 0) activeSceneHandle_ = handle;
-    const int previousBuilding = buildingSceneHandle_;
-    buildingSceneHandle_ = handle;
-    BeginBuild();
-    try {
-        sceneRegistry_.at(buildIndex).second();
-    } catch (const std::exception& e) {
-        Debug::LogError("<color=red>Building scene " + std::to_string(buildIndex) + " failed: " + e.what() +
-                        "</color>");
-        buildingSceneHandle_ = previousBuilding;
-        EndBuild();
-        throw;
-    }
-    buildingSceneHandle_ = previousBuilding;
-    EndBuild();
-}
-
-bool Engine::IsSceneLoaded(int buildIndex) const {
-    return std::any_of(loadedScenes_.begin(), loadedScenes_.end(),
-                       [&](const SceneEntry& s) { return s.buildIndex == buildIndex; });
-}
-
-std::vector<int> Engine::LoadedScenes() const {
-    std::vector<int> out;
-    for (auto& s : loadedScenes_) out.push_back(s.buildIndex);
-    return out;
-}
-
-int Engine::ActiveScene() const {
-    for (auto& s : loadedScenes_)
-        if (s.handle == activeSceneHandle_) return s.buildIndex;
-    return -1;
 }
 
 // ---------------------------------------------------------------- settings
@@ -429,195 +340,8 @@ void Engine::CommitSettings() {
     if (settings_ && settings_->HasPendingChanges()) settings_->Commit();
 }
 
-// ---------------------------------------------------------------- routines
-
-void Routine::promise_type::unhandled_exception() {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("<color=red>A routine failed: ") + e.what() + "</color>");
-    } catch (...) {
-        Debug::LogError("<color=red>A routine failed</color>");
-    }
-}
-
-bool Routine::Awaiter::await_suspend(Handle caller) {
-    Component* owner = caller.promise().owner;
-    if (!owner || !self->Valid()) return false;
-    const uint64_t id = Engine::Get().StartRoutine(owner, std::move(*self));
-    if (!Engine::Get().IsRoutineRunning(id)) return false;
-    caller.promise().wait = RoutineWait{RoutineWait::Kind::Routine, 0, {}, id};
-    return true;
-}
-
-uint64_t Engine::StartRoutine(Component* owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return 0;
-    const uint64_t id = nextRoutineId_++;
-    h.promise().owner = owner;
-    h.promise().id = id;
-    routineIndex_[id] = routines_.size();
-    routines_.push_back({id, Ref<Component>(owner), h, frameCount_});
-    // Runs at once up to its first wait.
-    ResumeRoutine(routines_.back());
-    return id;
-}
-
-void Engine::ResumeRoutine(RoutineEntry& e) {
-    Routine::Handle h = e.handle;
-    const uint64_t id = e.id;
-    h.resume();
-    // `e` may have moved if the routine started others.
-    auto it = routineIndex_.find(id);
-    if (it == routineIndex_.end()) return;
-    RoutineEntry& entry = routines_[it->second];
-    entry.suspendedFrame = frameCount_;
-    if (h.done()) entry.done = true;
-}
-
-bool Engine::RoutineReady(const RoutineEntry& e) const {
-    const RoutineWait& w = e.handle.promise().wait;
-    switch (w.kind) {
-        case RoutineWait::Kind::NextFrame:
-            return e.suspendedFrame < frameCount_;
-        case RoutineWait::Kind::ScaledSeconds:
-            return e.suspendedFrame < frameCount_ && time_ >= w.until - 1e-9;
-        case RoutineWait::Kind::RealSeconds:
-            return e.suspendedFrame < frameCount_ && unscaledTime_ >= w.until - 1e-9;
-        case RoutineWait::Kind::Until:
-            return e.suspendedFrame < frameCount_ && w.pred && w.pred();
-        case RoutineWait::Kind::Routine:
-            return !IsRoutineRunning(w.child);
-    }
-    return false;
-}
-
-void Engine::RunRoutines() {
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        RoutineEntry& e = routines_[i];
-        if (e.done) continue;
-        Component* owner = e.owner.get();
-        if (!owner || !owner->gameObject()->activeInHierarchy()) {
-            e.done = true;
-            continue;
-        }
-        if (RoutineReady(e)) ResumeRoutine(routines_[i]);
-    }
-    // Drop finished routines.
-    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.done; })) {
-        std::vector<RoutineEntry> kept;
-        kept.reserve(routines_.size());
-        for (auto& e : routines_) {
-            if (e.done) {
-                e.handle.destroy();
-            } else {
-                kept.push_back(e);
-            }
-        }
-        routines_.swap(kept);
-        routineIndex_.clear();
-        for (size_t i = 0; i < routines_.size(); ++i) routineIndex_[routines_[i].id] = i;
-    }
-}
-
-void Engine::StopRoutine(uint64_t id) {
-    auto it = routineIndex_.find(id);
-    if (it != routineIndex_.end()) routines_[it->second].done = true;
-}
-
-void Engine::StopRoutinesOf(const Component* owner) {
-    for (auto& e : routines_)
-        if (e.owner.RawUnchecked() == owner) e.done = true;
-}
-
-bool Engine::IsRoutineRunning(uint64_t id) const {
-    auto it = routineIndex_.find(id);
-    return it != routineIndex_.end() && !routines_[it->second].done;
-}
-
-size_t Engine::RoutineCount() const {
-    return static_cast<size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.done; }));
-}
-
-void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
-                       std::function<void()> fn) {
-    invokes_.push_back({Ref<Component>(owner), name, time_ + std::max(0.0f, delay), repeat, std::move(fn)});
-}
-
-void Engine::CancelInvokes(const Component* owner, const std::string* name) {
-    for (auto& i : invokes_)
-        if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) i.cancelled = true;
-}
-
-bool Engine::IsInvoking(const Component* owner, const std::string& name) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& i) {
-        return !i.cancelled && i.owner.get() == owner && i.name == name;
-    });
-}
-
-void Engine::RunInvokes() {
-    const size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled) continue;
-        if (!invokes_[i].owner) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        if (invokes_[i].due > time_ + 1e-9) continue;
-        std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
-        if (invokes_[i].repeat > 0)
-            invokes_[i].due += invokes_[i].repeat;
-        else
-            invokes_[i].cancelled = true;
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("<color=red>A delayed call failed: ") + e.what() + "</color>");
-        }
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.cancelled; });
-}
-
-// ---------------------------------------------------------------- dump
-
-void Engine::JsonObject(const GameObject* go, nlohmann::json& list) const {
-    nlohmann::json o;
-    o["path"] = go->Path();
-    o["active"] = go->activeInHierarchy();
-    o["activeSelf"] = go->activeSelf();
-    if (go->tag != "Untagged") o["tag"] = go->tag;
-    o["layer"] = go->layer;
-    const glm::vec3 p = go->transform().position();
-    const glm::vec3 r = go->transform().eulerAngles();
-    o["position"] = {p.x, p.y, p.z};
-    o["rotation"] = {r.x, r.y, r.z};
-    nlohmann::json comps = nlohmann::json::array();
-    for (auto& c : go->components_) {
-        if (c->destroyed_) continue;
-        nlohmann::json cj;
-        cj["type"] = c->TypeName();
-        c->DumpState(cj);
-        comps.push_back(std::move(cj));
-    }
-    o["components"] = std::move(comps);
-    list.push_back(std::move(o));
-    for (Transform* ch : go->transform().children()) JsonObject(ch->gameObject(), list);
-}
-
 nlohmann::json Engine::Dump() const {
-    nlohmann::json j;
-    j["frame"] = frameCount_;
-    j["time"] = time_;
-    j["realTime"] = unscaledTime_;
-    j["timeScale"] = timeScale;
-    j["scenes"] = LoadedScenes();
-    nlohmann::json list = nlohmann::json::array();
-    for (GameObject* r : RootObjects())
-        if (!r->destroyPending_) JsonObject(r, list);
-    j["objects"] = std::move(list);
-    return j;
+    return SceneDump::Of(*this);
 }
 
 void Destroy(GameObject* go, float delay) {

@@ -9,15 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneLoader.h"
 
 namespace ls {
 
 class SettingsStore;
 struct Prefab;
-
-enum class LoadSceneMode { Single, Additive };
 
 // A platform service that takes part in the frame (input, physics, audio, video, ...).
 class EngineModule {
@@ -28,33 +29,6 @@ public:
     virtual void OnLateFrame() {}          // after LateUpdate, before destroys
     virtual void OnFrameEnd() {}           // after destroys and the settings commit: draw, play
     virtual void OnComponentDestroyed(Component* c) {}
-};
-
-// Where frame times come from.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    // Waits as needed for the target frame rate and returns the real seconds since the last frame.
-    virtual double NextFrame(int targetFrameRate) = 0;
-};
-
-// Fixed steps of simulated real time: deterministic and as fast as the machine goes.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(double step = 1.0 / 60.0) : step_(step) {}
-    double NextFrame(int) override { return step_; }
-
-private:
-    double step_;
-};
-
-// The wall clock, paced to the target frame rate.
-class RealClock : public Clock {
-public:
-    double NextFrame(int targetFrameRate) override;
-
-private:
-    int64_t lastNs_ = 0;
 };
 
 // The runtime: objects, their lifecycle, the frame, time, routines, delayed calls and scenes.
@@ -72,6 +46,7 @@ private:
 //   9. modules' OnLateFrame
 //  10. destroys that are due (OnDisable, then OnDestroy; handles read as null from here)
 //  11. the stored settings commit what this frame set; modules' OnFrameEnd (drawing)
+// Within each module phase, modules run in the order ModuleInstaller installs them.
 class Engine {
 public:
     Engine();
@@ -117,16 +92,20 @@ public:
     void EndBuild();
 
     // --- scenes
-    using SceneBuilder = std::function<void()>;
-    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
-    bool HasScene(int buildIndex) const { return sceneRegistry_.count(buildIndex) > 0; }
+    using SceneBuilder = SceneLoader::Builder;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
+        scenes_.Register(buildIndex, std::move(name), std::move(build));
+    }
+    bool HasScene(int buildIndex) const { return scenes_.Has(buildIndex); }
     // Applied at the next frame boundary.
-    void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    bool IsSceneLoaded(int buildIndex) const;
-    std::vector<int> LoadedScenes() const;
-    int ActiveScene() const;
+    void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single) {
+        scenes_.Load(buildIndex, mode);
+    }
+    bool IsSceneLoaded(int buildIndex) const { return scenes_.IsLoaded(buildIndex); }
+    std::vector<int> LoadedScenes() const { return scenes_.Loaded(); }
+    int ActiveScene() const { return scenes_.Active(); }
     // Applies pending loads now (tests and start-up).
-    void ApplyPendingLoads();
+    void ApplyPendingLoads() { scenes_.ApplyPending(); }
 
     // --- modules (installed by ModuleInstaller, which declares their frame order)
     // The module under the interface T, or null.
@@ -156,65 +135,43 @@ public:
     SettingsStore& Settings();
     void CommitSettings();
 
-    // --- routines (used by Component)
-    uint64_t StartRoutine(Component* owner, Routine routine);
-    void StopRoutine(uint64_t id);
-    void StopRoutinesOf(const Component* owner);
-    bool IsRoutineRunning(uint64_t id) const;
-    size_t RoutineCount() const;
-    void AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
-                   std::function<void()> fn);
-    void CancelInvokes(const Component* owner, const std::string* name);
-    bool IsInvoking(const Component* owner, const std::string& name) const;
+    // --- routines and delayed calls (used by Component)
+    RoutineScheduler& Routines() { return routines_; }
+    uint64_t StartRoutine(Component* owner, Routine routine) {
+        return routines_.Start(owner, std::move(routine));
+    }
+    bool IsRoutineRunning(uint64_t id) const { return routines_.IsRunning(id); }
+    size_t RoutineCount() const { return routines_.Count(); }
 
-    // --- scene dump
+    // --- scene dump (see SceneDump)
     nlohmann::json Dump() const;
 
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneLoader;
 
-    struct RoutineEntry {
-        uint64_t id;
-        Ref<Component> owner;
-        Routine::Handle handle;
-        int64_t suspendedFrame;
-        bool done = false;
-    };
-    struct InvokeEntry {
-        Ref<Component> owner;
-        std::string name;
-        double due;
-        float repeat;
-        std::function<void()> fn;
-        bool cancelled = false;
-    };
     struct DelayedDestroy {
         Ref<Object> target;
         GameObject* go;
         Component* comp;
         double due;
     };
-    struct SceneEntry {
-        int buildIndex;
-        int handle;
-    };
 
     void RunFrame(double realDelta);
-    void ResumeRoutine(RoutineEntry& e);
-    bool RoutineReady(const RoutineEntry& e) const;
-    void RunRoutines();
-    void RunInvokes();
     void RunStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    // The two halves of a component's destroy; an object's components all stop before any ends.
+    void StopForDestroy(Component* c);
+    void EndDestroyed(Component* c);
     void MarkDestroy(GameObject* go);
+    void DestroyAllButKept();  // a single scene load
     void CollectFreed();
     void OnComponentAttached(Component* c);
     void ActivateComponent(Component* c);    // Awake and OnEnable as due
     void DeactivateComponent(Component* c);  // OnDisable as due
-    void BuildScene(int buildIndex);
-    void JsonObject(const GameObject* go, nlohmann::json& list) const;
     void AddModuleUnder(std::type_index key, std::unique_ptr<EngineModule> m);
     [[noreturn]] static void MissingModule(const char* name);
 
@@ -229,19 +186,10 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<RoutineEntry> routines_;
-    std::unordered_map<uint64_t, size_t> routineIndex_;
-    uint64_t nextRoutineId_ = 1;
-    std::vector<InvokeEntry> invokes_;
     bool freedPending_ = false;
 
-    std::unordered_map<int, std::pair<std::string, SceneBuilder>> sceneRegistry_;
-    std::vector<std::pair<int, LoadSceneMode>> pendingLoads_;
-    std::vector<SceneEntry> loadedScenes_;
-    int nextSceneHandle_ = 1;
-    int activeSceneHandle_ = 0;
-    int buildingSceneHandle_ = 0;
-    static constexpr int kKeptScene = -1;
+    RoutineScheduler routines_{*this};
+    SceneLoader scenes_{*this};
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;

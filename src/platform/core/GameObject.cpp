@@ -70,7 +70,7 @@ void GameObject::RefreshActive() {
     Engine& e = Engine::Get();
     if (!now) {
         // Routines end with an inactive object.
-        for (auto& c : components_) e.StopRoutinesOf(c.get());
+        for (auto& c : components_) e.Routines().StopAllOf(c.get());
         for (auto& c : components_) e.DeactivateComponent(c.get());
     } else {
         for (auto& c : components_) e.ActivateComponent(c.get());

@@ -55,10 +55,6 @@ Transform* RaycastHit::transform() const {
     return collider ? &collider->transform() : nullptr;
 }
 
-GameObject* Collision::gameObject() const {
-    return collider ? collider->gameObject() : nullptr;
-}
-
 glm::vec3 Physics::gravity{0.0f, -9.81f, 0.0f};
 bool Physics::autoSyncTransforms = false;
 

@@ -55,16 +55,6 @@ struct Physics {
     static bool autoSyncTransforms;
 };
 
-// What OnCollisionEnter receives. The world does not send collision or trigger callbacks yet.
-struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // the other body, if any
-    GameObject* gameObject() const;
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    glm::vec3 relativeVelocity{0.0f};
-};
-
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 }  // namespace ls

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,46 @@ TEST_F(EngineTest, BuildDefersAwakeUntilFieldsAreSet) {
     GameObject* h = engine.Instantiate(p, {0, 0, 0}, Quat::identity);
     EXPECT_NE(g, h);
 }
+
+// A template that throws while a delayed call instantiates it must not leave the engine inside a build:
+// objects made afterwards still wake, whichever overload instantiated it.
+struct ThrowingTemplateCase {
+    const char* name;
+    bool withPose;
+};
+
+class ThrowingTemplateTest : public EngineTest, public ::testing::WithParamInterface<ThrowingTemplateCase> {};
+
+TEST_P(ThrowingTemplateTest, ComponentsStillWakeAfterATemplateThrowsInADelayedCall) {
+    const bool withPose = GetParam().withPose;
+    Prefab broken{"broken", []() -> GameObject* {
+                      GameObject::Create("Half")->AddComponent<Recorder>("half");
+                      throw std::runtime_error("broken template");
+                  }};
+    GameObject* host = GameObject::Create("Host");
+    Recorder* r = host->AddComponent<Recorder>("host");
+    r->logUpdates = false;
+    r->Invoke("Spawn", 0.0f, [&] {
+        if (withPose)
+            engine.Instantiate(broken, {0, 0, 0}, Quat::identity);
+        else
+            engine.Instantiate(broken);
+    });
+    engine.Step();
+    // What the template made before it threw is woken too.
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "half:Awake"), g_log.end());
+    g_log.clear();
+    GameObject::Create("Later")->AddComponent<Recorder>("later")->logUpdates = false;
+    EXPECT_EQ(g_log, (std::vector<std::string>{"later:Awake", "later:OnEnable"}));
+    engine.Step();
+    std::erase_if(g_log, [](const std::string& line) { return !line.starts_with("later:"); });
+    EXPECT_EQ(g_log, (std::vector<std::string>{"later:Awake", "later:OnEnable", "later:Start"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overloads, ThrowingTemplateTest,
+                         ::testing::Values(ThrowingTemplateCase{"AtAPose", true},
+                                           ThrowingTemplateCase{"UnderAParent", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, InactiveObjectWakesWhenFirstActivated) {
     GameObject* go = GameObject::Create("Sleeper");

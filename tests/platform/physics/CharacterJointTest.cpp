@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app/HeadlessEngine.h"
+#include "platform/core/FixedClock.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsScene.h"
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FixedClock.h"
 #include "platform/runner/Scenario.h"
 
 using namespace ls;

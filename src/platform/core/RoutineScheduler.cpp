@@ -1,0 +1,153 @@
+#include "platform/core/RoutineScheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+namespace ls {
+
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    routineIndex_.clear();
+}
+
+uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    const uint64_t id = nextRoutineId_++;
+    h.promise().owner = owner;
+    h.promise().id = id;
+    routineIndex_[id] = routines_.size();
+    routines_.push_back({id, Ref<Component>(owner), h, engine_.frameCount()});
+    Resume(routines_.back());
+    return id;
+}
+
+void RoutineScheduler::Resume(RoutineEntry& e) {
+    Routine::Handle h = e.handle;
+    const uint64_t id = e.id;
+    h.resume();
+    // `e` may have moved if the routine started others.
+    auto it = routineIndex_.find(id);
+    if (it == routineIndex_.end()) return;
+    RoutineEntry& entry = routines_[it->second];
+    entry.suspendedFrame = engine_.frameCount();
+    if (h.done()) entry.done = true;
+}
+
+bool RoutineScheduler::Ready(const RoutineEntry& e) const {
+    const RoutineWait& w = e.handle.promise().wait;
+    const bool laterFrame = e.suspendedFrame < engine_.frameCount();
+    switch (w.kind) {
+        case RoutineWait::Kind::NextFrame:
+            return laterFrame;
+        case RoutineWait::Kind::ScaledSeconds:
+            return laterFrame && engine_.time() >= w.until - 1e-9;
+        case RoutineWait::Kind::RealSeconds:
+            return laterFrame && engine_.unscaledTime() >= w.until - 1e-9;
+        case RoutineWait::Kind::Until:
+            return laterFrame && w.pred && w.pred();
+        case RoutineWait::Kind::Routine:
+            return !IsRunning(w.child);
+    }
+    return false;
+}
+
+void RoutineScheduler::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.done) continue;
+        Component* owner = e.owner.get();
+        if (!owner || !owner->gameObject()->activeInHierarchy()) {
+            e.done = true;
+            continue;
+        }
+        if (Ready(e)) Resume(routines_[i]);
+    }
+    // Drop finished routines.
+    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.done; })) {
+        std::vector<RoutineEntry> kept;
+        kept.reserve(routines_.size());
+        for (auto& e : routines_) {
+            if (e.done) {
+                e.handle.destroy();
+            } else {
+                kept.push_back(e);
+            }
+        }
+        routines_.swap(kept);
+        routineIndex_.clear();
+        for (size_t i = 0; i < routines_.size(); ++i) routineIndex_[routines_[i].id] = i;
+    }
+}
+
+void RoutineScheduler::Stop(uint64_t id) {
+    auto it = routineIndex_.find(id);
+    if (it != routineIndex_.end()) routines_[it->second].done = true;
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    for (auto& e : routines_)
+        if (e.owner.RawUnchecked() == owner) e.done = true;
+}
+
+bool RoutineScheduler::IsRunning(uint64_t id) const {
+    auto it = routineIndex_.find(id);
+    return it != routineIndex_.end() && !routines_[it->second].done;
+}
+
+size_t RoutineScheduler::Count() const {
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.done; }));
+}
+
+void RoutineScheduler::AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
+                                 std::function<void()> fn) {
+    invokes_.push_back(
+        {Ref<Component>(owner), name, engine_.time() + std::max(0.0f, delay), repeat, std::move(fn)});
+}
+
+void RoutineScheduler::CancelInvokes(const Component* owner, const std::string* name) {
+    for (auto& i : invokes_)
+        if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) i.cancelled = true;
+}
+
+bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& i) {
+        return !i.cancelled && i.owner.get() == owner && i.name == name;
+    });
+}
+
+void RoutineScheduler::RunInvokes() {
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled) continue;
+        if (!invokes_[i].owner) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (invokes_[i].due > engine_.time() + 1e-9) continue;
+        std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
+        if (invokes_[i].repeat > 0)
+            invokes_[i].due += invokes_[i].repeat;
+        else
+            invokes_[i].cancelled = true;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("<color=red>A delayed call failed: ") + e.what() + "</color>");
+        }
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.cancelled; });
+}
+
+}  // namespace ls

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace ls {
+
+class Component;
+class Engine;
+
+// The routines and delayed calls of one engine. Both run once a frame, after Update: routines whose wait
+// is over, then delayed calls that are due. A routine ends with its object (or when the object is
+// deactivated); a delayed call ends only when its component is destroyed.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Engine& engine) : engine_(engine) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // --- routines
+    // Runs the routine at once up to its first wait; returns its id (0 for an empty routine).
+    uint64_t Start(Component* owner, Routine routine);
+    void Stop(uint64_t id);
+    void StopAllOf(const Component* owner);
+    bool IsRunning(uint64_t id) const;
+    size_t Count() const;
+
+    // --- delayed calls, in scaled time
+    void AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
+                   std::function<void()> fn);
+    // All of the owner's calls, or only those under `name`.
+    void CancelInvokes(const Component* owner, const std::string* name);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    // --- frame
+    void RunRoutines();
+    void RunInvokes();
+    // Ends every routine without resuming it.
+    void Clear();
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        Ref<Component> owner;
+        Routine::Handle handle;
+        int64_t suspendedFrame;
+        bool done = false;
+    };
+    struct InvokeEntry {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float repeat;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+
+    void Resume(RoutineEntry& e);
+    bool Ready(const RoutineEntry& e) const;
+
+    const Engine& engine_;
+    std::vector<RoutineEntry> routines_;
+    std::unordered_map<uint64_t, size_t> routineIndex_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<InvokeEntry> invokes_;
+};
+
+}  // namespace ls
