@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "frontend/GameSetup.h"
 #include "mission/content/GameContent.h"
@@ -13,10 +11,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FixedClock.h"
-#include "platform/core/RealClock.h"
 #include "platform/core/Random.h"
+#include "platform/core/RealClock.h"
+#include "platform/core/SceneDump.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/runner/Scenario.h"
+#include "platform/runner/ScenarioRunner.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/window/WindowBackends.h"
 #include "player/PlayerScenarioSteps.h"
@@ -137,6 +137,10 @@ int RunGame(const RunOptions& o) {
     Application::SetHeadless(o.headless);
     if (!o.contentDir.empty()) Application::SetContentPath(o.contentDir);
     Debug::SetLogFile(data / "log.txt");
+    // Closed on every way out, after the engine has gone (its destroys still log).
+    struct LogFileCloser {
+        ~LogFileCloser() { Debug::SetLogFile({}); }
+    } closeLog;
     Random::InitState(o.seed);
 
     // The scenario is read before anything starts, so a bad file fails fast.
@@ -177,7 +181,6 @@ int RunGame(const RunOptions& o) {
             InstallGame(engine, GameOptions{o.play});
         } catch (const ContentError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
-            Debug::SetLogFile({});
             return kRunContentError;
         } catch (const std::exception& e) {
             std::cerr << "longshot: " << e.what() << '\n';
@@ -188,36 +191,24 @@ int RunGame(const RunOptions& o) {
         std::optional<double> seconds = o.seconds;
         if (o.headless && !scenario && !o.frames && !seconds) seconds = 10.0;
 
-        size_t next = 0;
-        Scenario::Until pending;
         try {
-            while (!engine.QuitRequested()) {
-                bool quit = false;
-                while (scenario && !pending && next < scenario->Steps().size() && !quit)
-                    pending = scenario->Execute(engine, next++, quit);
-                if (quit) break;
-                if (scenario && !pending && next >= scenario->Steps().size()) break;
-                if (o.frames && engine.frameCount() >= *o.frames) break;
-                if (seconds && engine.unscaledTime() >= *seconds - 1e-9) break;
-                engine.Step();
-                if (pending && pending()) pending = nullptr;
-            }
+            ScenarioRunner::Limits limits;
+            limits.frames = o.frames;
+            limits.seconds = seconds;
+            ScenarioRunner::Run(engine, scenario ? &*scenario : nullptr, limits);
         } catch (const ScenarioError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             status = kRunScenarioError;
         }
         if (!o.dump.empty()) {
-            std::ofstream out(o.dump);
-            if (out) out << engine.Dump().dump(1) << '\n';
-            out.close();  // a full disk only shows when the buffer goes out
-            if (out.fail()) {
-                std::cerr << "longshot: cannot write the dump to " << o.dump << '\n';
+            std::string error;
+            if (!SceneDump::Write(engine, o.dump, error)) {
+                std::cerr << "longshot: cannot write the dump to " << o.dump << " (" << error << ")\n";
                 if (status == kRunOk) status = kRunFailed;
             }
         }
         engine.CommitSettings();
     }
-    Debug::SetLogFile({});
     return status;
 }
 

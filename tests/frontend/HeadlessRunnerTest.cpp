@@ -161,4 +161,18 @@ TEST(HeadlessRunner, ScenarioDumpShowsTheMenuAndQuitEndsTheRun) {
     EXPECT_TRUE(play);
 }
 
+// The runner steps a scenario through the same loop as the in-process harness: a wait that is already
+// over runs no frame.
+TEST(HeadlessRunner, ZeroWaitsRunNoFrame) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "frames 0\nwait 0\ndump " + (dir / "zero.json") + "\nframes 3\ndump " +
+                                 (dir / "three.json") + "\n");
+    const ProcessResult r = RunProcess(
+        {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream zero(dir / "zero.json"), three(dir / "three.json");
+    EXPECT_EQ(nlohmann::json::parse(zero)["frame"], 0);
+    EXPECT_EQ(nlohmann::json::parse(three)["frame"], 3);
+}
+
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "frontend/GameSetup.h"
 #include "mission/GameManager.h"
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
+#include "platform/runner/Scenario.h"
+#include "platform/runner/ScenarioRunner.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "player/PlayerScenarioSteps.h"
 
 // The whole game in-process on the fixed-step clock, with in-memory stored settings.
 struct GameHarness {
@@ -41,20 +45,10 @@ struct GameHarness {
     }
 };
 
-#include <sstream>
-
-#include "platform/runner/Scenario.h"
-#include "player/PlayerScenarioSteps.h"
-
-// Carries out scenario steps in-process, as the headless runner does.
+// Carries out scenario steps in-process, through the runner's own loop.
 inline void RunSteps(GameHarness& game, const std::string& steps) {
     ls::RegisterPlayerScenarioSteps();
     std::istringstream in(steps);
     const ls::Scenario s = ls::Scenario::Parse(in, "inline");
-    for (size_t i = 0; i < s.Steps().size(); ++i) {
-        bool quit = false;
-        ls::Scenario::Until until = s.Execute(game.engine, i, quit);
-        while (until && !until()) game.engine.Step();
-        if (quit) break;
-    }
+    ls::ScenarioRunner::Run(game.engine, &s);
 }

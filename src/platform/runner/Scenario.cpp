@@ -4,11 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneDump.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
 
@@ -107,12 +107,8 @@ Scenario::Until WaitScaled(Scenario::Context& c, double seconds) {
 }
 
 void WriteDump(Engine& e, const std::string& file, const Scenario::Context& c) {
-    std::ofstream out(file);
-    if (!out) c.Fail("dump: cannot open " + file + " for writing");
-    out << e.Dump().dump(1) << '\n';
-    out.close();
-    // A full disk shows only when the buffer goes out.
-    if (out.fail()) c.Fail("dump: cannot write " + file);
+    std::string error;
+    if (!SceneDump::Write(e, file, error)) c.Fail("dump: " + error);
 }
 
 void RegisterBuiltins(std::map<std::string, Entry>& r) {
