@@ -3,6 +3,7 @@
 #include "frontend/GameStater.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
+#include "frontend/SaveNotice.h"
 #include "mission/ControllerScene.h"
 #include "mission/MissionTypes.h"
 #include "mission/content/GameContent.h"
@@ -38,6 +39,18 @@ void BuildSplash() {
     Ui::Label(screen->gameObject(), "Loading", "LOADING...", 36, Anchor::Centre(), {0, -60}, {600, 50});
     screen->gameObject()->SetActive(false);
     loading->LoadScreenObject = screen->gameObject();
+
+    GameObject* notices = Ui::Canvas("NoticeCanvas", 110);
+    auto* saveNotice = notices->AddComponent<SaveNotice>();
+    Image* box = Ui::Panel(notices, "SaveNotice", Color(0.35f, 0.05f, 0.05f, 0.9f), Anchor::Top(), {0, -14},
+                           {820, 86});
+    Ui::Label(box->gameObject(), "Title", "PROGRESS CANNOT BE SAVED", 30, Anchor::Top(), {0, -6}, {800, 38})
+        ->bold = true;
+    Ui::Label(box->gameObject(), "Detail",
+              "The settings file cannot be written. Play goes on; saving is retried.", 20, Anchor::Bottom(),
+              {0, 8}, {800, 30});
+    box->gameObject()->SetActive(false);
+    saveNotice->NoticeObject = box->gameObject();
 
     GameObject::Create("GameStater")->AddComponent<GameStater>();
 }

@@ -63,6 +63,73 @@ TEST(HeadlessRunner, GarbageSettingsFileStartsCleanlyWithDefaults) {
     EXPECT_TRUE(movedAside);
 }
 
+// Finds the object at `path` in a scene dump.
+const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+std::string TextOf(const nlohmann::json& dump, const std::string& path) {
+    if (const nlohmann::json* o = Object(dump, path))
+        for (const auto& c : (*o)["components"])
+            if (c["type"] == "Text") return c["text"];
+    return "(none)";
+}
+
+TEST(HeadlessRunner, SettingsFileHeldByAnotherProgramStillShowsTheStoredProgress) {
+    TempDir dir;
+    ASSERT_EQ(
+        RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "5", "--data-dir", dir.path.string()}).status,
+        0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE prefs SET value = 777 WHERE key = 'Gold_';"
+                           "UPDATE prefs SET value = 5 WHERE key = '_Level';"
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    WriteFile(dir / "s.txt",
+              "wait 1\ndump " + (dir / "held.json") + "\nwait-real 7\ndump " + (dir / "later.json") + "\n");
+    const ProcessResult r = RunProcess(
+        {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const nlohmann::json held = nlohmann::json::parse(std::ifstream(dir / "held.json"));
+    EXPECT_EQ(TextOf(held, "MenuCanvas/GoldText"), "777 GOLD");
+    EXPECT_EQ(TextOf(held, "MenuCanvas/LevelText"), "LEVEL 5");
+    const nlohmann::json* notice = Object(held, "NoticeCanvas/SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE((*notice)["active"].get<bool>()) << "the player is told on screen";
+    EXPECT_EQ(TextOf(held, "NoticeCanvas/SaveNotice/Title"), "PROGRESS CANNOT BE SAVED");
+    const nlohmann::json later = nlohmann::json::parse(std::ifstream(dir / "later.json"));
+    EXPECT_FALSE((*Object(later, "NoticeCanvas/SaveNotice"))["active"].get<bool>()) << "and only for a while";
+
+    size_t said = 0;
+    for (size_t at = r.err.find("Progress cannot be saved"); at != std::string::npos;
+         at = r.err.find("Progress cannot be saved", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << r.err;
+    // Nothing of this run overwrote what was stored.
+    EXPECT_EQ(ReadPrefs(dir / "settings.db")["Gold_"], "int:777");
+}
+
+TEST(HeadlessRunner, WritableSettingsShowNoNotice) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "wait 1\ndump " + (dir / "menu.json") + "\n");
+    const ProcessResult r = RunProcess(
+        {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json menu = nlohmann::json::parse(std::ifstream(dir / "menu.json"));
+    const nlohmann::json* notice = Object(menu, "NoticeCanvas/SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE((*notice)["active"].get<bool>());
+}
+
 TEST(HeadlessRunner, BadStepsExitWithOneClearLine) {
     struct Case {
         const char* scenario;

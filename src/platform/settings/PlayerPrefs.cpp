@@ -26,5 +26,8 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::Save() {
     Engine::Get().CommitSettings();
 }
+bool PlayerPrefs::CanSave() {
+    return Engine::Get().Settings().CanSave();
+}
 
 }  // namespace ls

@@ -13,6 +13,8 @@ struct PlayerPrefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void Save();
+    // False while what the game sets cannot be written to the settings file (it is retried).
+    static bool CanSave();
 };
 
 }  // namespace ls

@@ -16,7 +16,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         Debug::LogError("<color=red>Settings file " + file.string() + " could not be opened (" + e.what() +
                         "); settings are kept in memory only and will not be saved</color>");
     }
-    return OpenInMemory();
+    return std::make_unique<MemorySettingsStore>(true);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {

@@ -15,8 +15,9 @@ public:
 
     virtual ~SettingsStore() = default;
 
-    // Opens (or creates) the store at `file`. A file that cannot be opened or read is moved aside,
-    // a red log line says so, and the store starts empty. Never throws.
+    // Opens (or creates) the store at `file`. A file that cannot be read is moved aside, a red log line
+    // says so, and the store starts empty. A file that can be read but not written is read, and what the
+    // game sets is kept until a write succeeds. Never throws.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
     // A store with no file behind it, for tests and tools.
     static std::unique_ptr<SettingsStore> OpenInMemory();
@@ -33,6 +34,9 @@ public:
     // Writes every pending change in one transaction; does no I/O when nothing is pending.
     virtual void Commit() = 0;
     virtual const std::filesystem::path& File() const = 0;
+    // False while what the game sets cannot reach the file (read-only, full disk, held by another
+    // program, or no usable file at all). The values stay readable and the writes are retried.
+    virtual bool CanSave() const { return true; }
 };
 
 }  // namespace ls

@@ -460,9 +460,12 @@ TEST_F(SettingsStoreTest, LockedFileIsLeftAloneNotMovedAside) {
         other.Exec("PRAGMA locking_mode = EXCLUSIVE");
         other.Exec("BEGIN EXCLUSIVE");
         auto store = SettingsStore::Open(file_);
-        EXPECT_TRUE(store->File().empty()) << "this run keeps its settings in memory";
-        EXPECT_TRUE(
-            Debug::HistoryContains("<color=red>Settings file " + file_.string() + " could not be opened ("));
+        // What is stored is still read and shown; the changes wait until the file is free.
+        EXPECT_EQ(store->File(), file_);
+        EXPECT_EQ(store->GetInt("Gold_", 0), 1234);
+        EXPECT_FALSE(store->CanSave());
+        EXPECT_TRUE(Debug::HistoryContains("<color=red>Progress cannot be saved: settings file " +
+                                           file_.string() + " cannot be written ("));
         EXPECT_TRUE(CorruptCopies().empty());
         other.Exec("ROLLBACK");
     }

@@ -19,6 +19,10 @@ public:
     using ValueMap = std::map<std::string, Value, std::less<>>;
     using KeySet = std::set<std::string, std::less<>>;
 
+    MemorySettingsStore() = default;
+    // `standsInForFile`: the settings file could not be used, so nothing set in this run is saved.
+    explicit MemorySettingsStore(bool standsInForFile) : standsInForFile_(standsInForFile) {}
+
     int GetInt(std::string_view key, int absent) const override;
     float GetFloat(std::string_view key, float absent) const override;
     void SetInt(std::string_view key, int value) override;
@@ -30,6 +34,7 @@ public:
     // Nothing to write to; the changes are simply no longer pending.
     void Commit() override { pending_.clear(); }
     const std::filesystem::path& File() const override;
+    bool CanSave() const override { return !standsInForFile_; }
 
 protected:
     const ValueMap& Values() const { return values_; }
@@ -48,6 +53,7 @@ private:
 
     ValueMap values_;
     KeySet pending_;
+    bool standsInForFile_ = false;
 };
 
 }  // namespace ls

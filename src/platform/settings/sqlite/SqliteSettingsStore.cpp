@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -18,6 +20,24 @@ namespace ls {
 namespace {
 
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+constexpr auto kRetryInterval = std::chrono::milliseconds(500);
+constexpr int kStartupBusyMs = 1000;
+
+// An SQLite URI for the file, so that query parameters (read-only, immutable) can be given.
+std::string FileUri(const std::filesystem::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri;
+}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
     std::filesystem::path p = file;
@@ -135,28 +155,42 @@ std::optional<float> DecodeFloat(sqlite3_stmt* stmt, int column) {
 
 std::unique_ptr<SettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file));
-    Attempt attempt = store->ConnectOrReplace(true, "starting with defaults");
+    Attempt attempt = store->ConnectOrReplace(true, kStartupBusyMs, "starting with defaults");
     if (attempt.failure == Failure::None) return store;
+    // Showing first-run defaults over the player's progress would be worse than not saving for a while.
+    if (store->ReadSnapshot().failure == Failure::None) {
+        store->lastFailure_ = "Progress cannot be saved: settings file " + file.string() +
+                              " cannot be written (" + attempt.reason +
+                              "); it was read, and changes are kept and saving is retried";
+        Debug::LogError("<color=red>" + store->lastFailure_ + "</color>");
+        store->nextConnect_ = std::chrono::steady_clock::now() + kRetryInterval;
+        return store;
+    }
     Debug::LogError("<color=red>Settings file " + file.string() + " could not be opened (" + attempt.reason +
                     "); settings are kept in memory only and will not be saved</color>");
-    return std::make_unique<MemorySettingsStore>();
+    return std::make_unique<MemorySettingsStore>(true);
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    Commit();
+    CommitPending(true);
     Disconnect();
 }
 
 void SqliteSettingsStore::Commit() {
+    CommitPending(false);
+}
+
+void SqliteSettingsStore::CommitPending(bool now) {
     if (Pending().empty()) return;
-    if (!EnsureConnected()) return;
+    if (!EnsureConnected(now)) return;
     if (WritePending()) ReportCommitSuccess();
 }
 
-SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace(bool loadValues, const char* afterMove) {
-    Attempt attempt = Connect(loadValues);
+SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace(bool loadValues, int busyMs,
+                                                                   const char* afterMove) {
+    Attempt attempt = Connect(loadValues, busyMs);
     if (attempt.failure != Failure::BadFile) return attempt;
     Disconnect();
     std::filesystem::path movedTo;
@@ -167,7 +201,54 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace(bool loadValu
     }
     Debug::LogError("<color=red>Settings file " + file_.string() + " could not be read (" + attempt.reason +
                     "); moved to " + movedTo.string() + "; " + afterMove + "</color>");
-    return Connect(false);
+    // The fresh file holds nothing, so whatever is in memory has to be written to it.
+    MarkAllPending();
+    return Connect(false, busyMs);
+}
+
+SqliteSettingsStore::Attempt SqliteSettingsStore::ReadSnapshot() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return {Failure::Unavailable, "there is no file"};
+    const std::filesystem::path wal = WithSuffix(file_, "-wal");
+    const auto walSize = std::filesystem::file_size(wal, ec);
+    if (ec || walSize == 0) {
+        // Without a log holding commits the file itself is the whole truth. Read as immutable it needs no
+        // lock and creates no journal files (which would be made read-only like the file and then stand
+        // in the way of writing once it is writable again).
+        return ReadSnapshotFrom(FileUri(file_) + "?immutable=1");
+    }
+    // The newest commits are in the log, which its writer may hold locked: a private copy of both files
+    // is read instead, SQLite recovering the committed part of the log.
+    Attempt attempt{Failure::Unavailable, "cannot copy it to read"};
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "longshot-settings-XXXXXX").string();
+    if (!ec && ::mkdtemp(folder.data())) {
+        const std::filesystem::path copy = std::filesystem::path(folder) / "settings.db";
+        std::error_code copyError;
+        std::filesystem::copy_file(file_, copy, copyError);
+        if (!copyError) std::filesystem::copy_file(wal, WithSuffix(copy, "-wal"), copyError);
+        if (!copyError) attempt = ReadSnapshotFrom(FileUri(copy));
+        std::filesystem::remove_all(folder, ec);
+    }
+    // The last checkpointed state is still better than first-run defaults.
+    if (attempt.failure != Failure::None) attempt = ReadSnapshotFrom(FileUri(file_) + "?immutable=1");
+    return attempt;
+}
+
+SqliteSettingsStore::Attempt SqliteSettingsStore::ReadSnapshotFrom(const std::string& uri) {
+    int rc = sqlite3_open_v2(
+        uri.c_str(), &db_,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) return Fail(Failure::Unavailable, "cannot open it to read", rc);
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    const std::string verdict = rc == SQLITE_ROW ? ColumnString(check, 0) : std::string();
+    sqlite3_finalize(check);
+    // A snapshot is never a reason to move the file aside: a locked file may only look damaged.
+    if (rc != SQLITE_ROW || verdict != "ok") return Fail(Failure::Unavailable, "cannot check it", SQLITE_OK);
+    Attempt loaded = LoadValues();
+    Disconnect();
+    return {loaded.failure == Failure::None ? Failure::None : Failure::Unavailable, loaded.reason};
 }
 
 SqliteSettingsStore::Attempt SqliteSettingsStore::Fail(Failure failure, const std::string& what, int rc) {
@@ -196,7 +277,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Prepare(const char* sql, sqlit
     return Fail(Failure::Unavailable, "cannot read its tables", rc);
 }
 
-SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues) {
+SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues, int busyMs) {
     std::error_code ec;
     auto status = std::filesystem::status(file_, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
@@ -216,7 +297,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues) {
     int persistWal = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     // Another program (the sqlite3 tool) may hold the file briefly; give it a moment at start-up only.
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, busyMs);
 
     // Nothing is written to the file before it has passed these checks.
     sqlite3_stmt* check = nullptr;
@@ -347,7 +428,7 @@ bool SqliteSettingsStore::StillOurFile() const {
     return same(file_, dbId_) && same(WithSuffix(file_, "-wal"), walId_);
 }
 
-bool SqliteSettingsStore::EnsureConnected() {
+bool SqliteSettingsStore::EnsureConnected(bool now) {
     if (db_ && StillOurFile()) return true;
     if (db_) {
         // SQLite would go on writing into the unlinked file and lose it all at exit; everything in memory
@@ -357,9 +438,12 @@ bool SqliteSettingsStore::EnsureConnected() {
             " was removed or replaced while the game ran; writing all settings to a new one</color>");
         Disconnect();
         MarkAllPending();
+    } else if (!now && std::chrono::steady_clock::now() < nextConnect_) {
+        return false;
     }
-    Attempt attempt = ConnectOrReplace(false, "writing the current settings to a new file");
+    Attempt attempt = ConnectOrReplace(false, 0, "writing the current settings to a new file");
     if (attempt.failure == Failure::None) return true;
+    nextConnect_ = std::chrono::steady_clock::now() + kRetryInterval;
     ReportCommitFailure("Settings could not be saved to " + file_.string() + " (" + attempt.reason +
                         "); will retry");
     return false;
@@ -416,7 +500,7 @@ bool SqliteSettingsStore::WritePending() {
 }
 
 void SqliteSettingsStore::ReportCommitFailure(const std::string& message) {
-    if (message == lastFailure_) return;
+    if (!lastFailure_.empty()) return;
     lastFailure_ = message;
     Debug::LogError("<color=red>" + message + "</color>");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ namespace ls {
 // Settings in an SQLite file, table `prefs` (key, type, value), readable and editable with the sqlite3
 // tool. The whole table is loaded at open and every read is served from memory; Commit() writes the
 // changed keys in one transaction. WAL with synchronous=FULL: once Commit() returns, the values survive
-// the process being killed.
+// the process being killed. A file that can be read but not written (read-only, full disk, held by
+// another program) is read once; what the game sets stays pending and the write is retried.
 class SqliteSettingsStore : public MemorySettingsStore {
 public:
     // Never returns null. A file that is not a usable settings database is moved aside and replaced by
@@ -28,6 +30,7 @@ public:
 
     void Commit() override;
     const std::filesystem::path& File() const override { return file_; }
+    bool CanSave() const override { return lastFailure_.empty(); }
 
 private:
     enum class Failure { None, BadFile, Unavailable };
@@ -43,16 +46,22 @@ private:
 
     explicit SqliteSettingsStore(std::filesystem::path file);
 
-    Attempt Connect(bool loadValues);
+    // `busyMs`: how long to wait for another program's lock; only start-up may wait.
+    Attempt Connect(bool loadValues, int busyMs);
     // Connect(), and when the file is bad, move it aside and connect to a fresh one.
-    Attempt ConnectOrReplace(bool loadValues, const char* afterMove);
+    Attempt ConnectOrReplace(bool loadValues, int busyMs, const char* afterMove);
+    // Reads the values through a read-only connection that is closed again; never changes the file.
+    Attempt ReadSnapshot();
+    Attempt ReadSnapshotFrom(const std::string& uri);
     Attempt Fail(Failure failure, const std::string& what, int rc);
     Attempt Prepare(const char* sql, sqlite3_stmt** stmt);
     Attempt LoadValues();
     void Disconnect();
     // False when the file was deleted or replaced behind our back since it was opened.
     bool StillOurFile() const;
-    bool EnsureConnected();
+    // `now`: try at once instead of waiting for the retry interval (the last commit at exit).
+    bool EnsureConnected(bool now);
+    void CommitPending(bool now);
     bool WritePending();
     void ReportCommitFailure(const std::string& message);
     void ReportCommitSuccess();
@@ -66,8 +75,11 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     FileId dbId_;
     FileId walId_;
-    // The last commit failure that was logged; repeats are not logged again every frame.
+    // The failure that was logged when saving stopped working; empty while saving works. Logged once, not
+    // again every frame, until a save succeeds.
     std::string lastFailure_;
+    // Reconnecting opens and checks the file, too much to do every frame while it stays unusable.
+    std::chrono::steady_clock::time_point nextConnect_{};
 };
 
 }  // namespace ls
