@@ -1,27 +1,30 @@
 #pragma once
 #include <string>
 
+#include "ads/AdTypes.h"
+#include "ads/RemoteValues.h"
 #include "ads/VideoType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Instance.h"
 
 namespace ls {
 
-// Where screens ask for a rewarded video. Until the ad services are part of the game nothing registers
-// an instance, so callers that test for one grant nothing.
+// The one entry point for showing ads. Applies the review switch and hands every request to
+// RemoteValues; talks to no network itself.
 class AdsScript : public Component {
     LS_COMPONENT(AdsScript)
 public:
     static inline Current<AdsScript> Instance;
 
-    VideoType videoType = VideoType::ShopItemReward;
-    std::string EventTextToSend;
-    int requests = 0;
+    // The stored level number's key.
+    std::string LevelKey = "_Level";
 
     void Awake() override;
-    // Records what was asked for; showing the video belongs to the ad services.
-    void ShowRewardedVideo(VideoType type, const std::string& EventText);
-    void DumpState(nlohmann::json& out) const override;
+    void ShowAppOpen();
+    void ShowBanner(RemoteValues::BannerType bannerType, BannerPosition adPosition);
+    void ShowIntersitial();
+    void ShowAdmobIntersitial();
+    void ShowRewardedVideo(VideoType type, const std::string& EventTextToSend);
 };
 
 }  // namespace ls

@@ -123,7 +123,16 @@ void Application::SetHeadless(bool h) {
     g_headless = h;
 }
 
+namespace {
+int g_memoryOverride = 0;
+}
+
+void SystemInfo::OverrideMemorySize(int megabytes) {
+    g_memoryOverride = megabytes > 0 ? megabytes : 0;
+}
+
 int SystemInfo::systemMemorySize() {
+    if (g_memoryOverride > 0) return g_memoryOverride;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long size = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || size <= 0) return 0;

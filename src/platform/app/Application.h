@@ -66,6 +66,8 @@ struct Application {
 struct SystemInfo {
     // Physical memory in megabytes.
     static int systemMemorySize();
+    // Tests and the runner's --memory-mb may pin the answer; 0 clears.
+    static void OverrideMemorySize(int megabytes);
 };
 
 }  // namespace ls

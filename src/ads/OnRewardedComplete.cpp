@@ -1,0 +1,79 @@
+#include "ads/OnRewardedComplete.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AB_testing_Script.h"
+#include "ads/AdReporting.h"
+#include "mission/GameManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+namespace ls {
+
+namespace {
+bool Shown(const Ref<GameObject>& g) {
+    return g.get() && g->activeInHierarchy();
+}
+}  // namespace
+
+void OnRewardedComplete::Awake() {
+    if (!instance.TryRegister(this)) Destroy(gameObject());
+}
+
+void OnRewardedComplete::Record(VideoType type, const std::string& text) {
+    videoType = type;
+    EventTextToSend = text;
+    RewardPending = true;
+}
+
+void OnRewardedComplete::GiveReward() {
+    if (!RewardPending) {
+        Debug::LogWarning("Reward dropped: no rewarded video was asked for");
+        return;
+    }
+    RewardPending = false;
+    const int type = static_cast<int>(videoType);
+    if (type >= 0 && type <= 8) {
+        Grant();
+        AdReporting::SendRewardedVideoEvent(EventTextToSend);
+    }
+    if (AB_testing_Script::I) AB_testing_Script::I->RestartCountdown();
+}
+
+void OnRewardedComplete::Grant() {
+    GameManager* gm = GameManager::instance.get();
+    // The asking screen must still be up: a reward that arrives after it is gone changes nothing.
+    switch (videoType) {
+        case VideoType::WinClaimReward:
+            if (gm && gm->gameplayState == GameplayState::Won &&
+                Shown(gm->AllGameplayUiRefrences.WinScreen)) {
+                ++RewardsGranted;
+                gm->OnBtnWinClaim_Proceess();
+            } else
+                Debug::LogWarning("Win claim reward arrived after the win screen was gone");
+            return;
+        case VideoType::LosePlayerRevive:
+            if (gm && gm->gameplayState == GameplayState::Revive &&
+                Shown(gm->AllGameplayUiRefrences.LoseScreen)) {
+                ++RewardsGranted;
+                gm->OnBtnLoseRevive_Process();
+            } else
+                Debug::LogWarning("Revive reward arrived after the lose screen was gone");
+            return;
+        default:
+            // The shop, the win-screen prizes, the free coins and the in-mission offers have no reward
+            // receiver in the game yet.
+            Debug::LogWarning("No receiver for reward type " + std::to_string(static_cast<int>(videoType)));
+            return;
+    }
+}
+
+void OnRewardedComplete::DumpState(nlohmann::json& out) const {
+    Component::DumpState(out);
+    out["videoType"] = static_cast<int>(videoType);
+    out["EventTextToSend"] = EventTextToSend;
+    out["RewardPending"] = RewardPending;
+    out["RewardsGranted"] = RewardsGranted;
+}
+
+}  // namespace ls

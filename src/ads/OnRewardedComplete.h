@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "ads/VideoType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Instance.h"
+
+namespace ls {
+
+// Remembers what a rewarded video was asked for and, when a network reports the reward, grants it
+// through the screen that asked.
+class OnRewardedComplete : public Component {
+    LS_COMPONENT(OnRewardedComplete)
+public:
+    static inline Current<OnRewardedComplete> instance;
+
+    VideoType videoType = VideoType::ShopItemReward;
+    std::string EventTextToSend;
+    // A request is waiting for its reward. A reward without one (a second callback of the same video, a
+    // late timed call) grants nothing.
+    bool RewardPending = false;
+    int RewardsGranted = 0;
+
+    void Awake() override;
+    void Record(VideoType type, const std::string& text);
+    void GiveReward();
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    void Grant();
+};
+
+}  // namespace ls
