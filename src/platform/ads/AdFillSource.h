@@ -18,6 +18,8 @@ public:
                              std::function<void(Fill)> done) = 0;
     // Drops every answer still to come.
     virtual void CancelAll() = 0;
+    // Called at the start of every frame; a source whose answers come from elsewhere ignores it.
+    virtual void Poll() {}
 };
 
 }  // namespace ls

@@ -12,7 +12,7 @@ AdNetworks* AdNetworks::Find() {
 AdNetworks& AdNetworks::Install(Engine& engine, std::unique_ptr<AdNetworkSdk> primary,
                                 std::unique_ptr<AdNetworkSdk> mediation) {
     AdNetworks* m = engine.GetModule<AdNetworks>();
-    if (!m) m = engine.AddModule(std::make_unique<AdNetworks>());
+    if (!m) m = engine.AddModule<AdNetworks>(std::make_unique<AdNetworks>());
     m->primary_ = std::move(primary);
     m->mediation_ = std::move(mediation);
     return *m;

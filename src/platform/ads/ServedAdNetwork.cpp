@@ -85,6 +85,7 @@ void ServedAdNetwork::Answer(const std::string& unit, uint64_t serial, AdFillSou
 }
 
 void ServedAdNetwork::Flush() {
+    source_->Poll();
     std::vector<std::function<void()>> due;
     due.swap(deferred_);
     for (auto& fn : due) fn();
