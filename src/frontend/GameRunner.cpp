@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "diagnostics/MissionBot.h"
 #include "frontend/GameSetup.h"
+#include "mission/content/ContentLoader.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
 #include "platform/app/ModuleInstaller.h"
@@ -17,6 +19,7 @@
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/runner/Scenario.h"
 #include "platform/runner/ScenarioRunner.h"
+#include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/window/WindowBackends.h"
 #include "player/PlayerScenarioSteps.h"
@@ -26,7 +29,7 @@ namespace ls {
 const char* RunUsage() {
     return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--frames N] [--seconds "
            "S]\n"
-           "                [--scenario FILE] [--play] [--dump FILE] [--markers]\n"
+           "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--bot-level N]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
 
@@ -87,6 +90,15 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             auto v = value("a file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--bot-level") {
+            long long n = 0;
+            if (!number("a level number", n) || n < 1 || n > 1000000) {
+                if (error.empty() || error.find("is not") == std::string::npos)
+                    error = "--bot-level needs a level number from 1 to 1000000";
+                return std::nullopt;
+            }
+            o.botLevel = static_cast<int>(n);
+            o.play = true;
         } else if (a == "--seed") {
             long long s = 0;
             if (!number("a number", s)) return std::nullopt;
@@ -119,6 +131,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.botLevel > 0 && !o.scenario.empty()) {
+        error = "--bot-level plays on its own and cannot take a --scenario";
+        return std::nullopt;
     }
     return o;
 }
@@ -156,7 +172,16 @@ int RunGame(const RunOptions& o) {
     int status = kRunOk;
     {
         Engine engine;
-        engine.SetSettings(SettingsStore::Open(data / "settings.db"));
+        if (o.botLevel > 0) {
+            // The bot plays on settings of its own, so a player's progress is never touched: the level
+            // asked for, with the bullet allowance every mission must be won with.
+            engine.SetSettings(SettingsStore::OpenInMemory());
+            PlayerPrefs::SetInt("IniSystemsValues", 1);
+            PlayerPrefs::SetInt("_Level", o.botLevel);
+            PlayerPrefs::SetInt("Bullets_", ContentLoader::kMissionBullets);
+        } else {
+            engine.SetSettings(SettingsStore::Open(data / "settings.db"));
+        }
         if (o.headless) {
             engine.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
             ModuleInstaller::InstallHeadless(engine);
@@ -189,13 +214,28 @@ int RunGame(const RunOptions& o) {
 
         // Without a scenario or a limit a headless run stops after 10 seconds of game clock.
         std::optional<double> seconds = o.seconds;
-        if (o.headless && !scenario && !o.frames && !seconds) seconds = 10.0;
+        std::unique_ptr<MissionBot> bot;
+        if (o.botLevel > 0) {
+            bot = std::make_unique<MissionBot>(std::cout);
+            std::cout << "bot: level " << o.botLevel << ", seed " << o.seed << '\n';
+        }
+        if (o.headless && !scenario && !bot && !o.frames && !seconds) seconds = 10.0;
 
         try {
-            ScenarioRunner::Limits limits;
-            limits.frames = o.frames;
-            limits.seconds = seconds;
-            ScenarioRunner::Run(engine, scenario ? &*scenario : nullptr, limits);
+            if (bot) {
+                // The bot takes the place of a scenario: its decisions come after every frame.
+                while (!engine.QuitRequested()) {
+                    if (o.frames && engine.frameCount() >= *o.frames) break;
+                    if (seconds && engine.unscaledTime() >= *seconds - 1e-9) break;
+                    engine.Step();
+                    if (bot->Step()) break;
+                }
+            } else {
+                ScenarioRunner::Limits limits;
+                limits.frames = o.frames;
+                limits.seconds = seconds;
+                ScenarioRunner::Run(engine, scenario ? &*scenario : nullptr, limits);
+            }
         } catch (const ScenarioError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             status = kRunScenarioError;
@@ -206,6 +246,10 @@ int RunGame(const RunOptions& o) {
                 std::cerr << "longshot: cannot write the dump to " << o.dump << " (" << error << ")\n";
                 if (status == kRunOk) status = kRunFailed;
             }
+        }
+        if (bot && !bot->Won() && status == kRunOk) {
+            if (bot->Outcome().empty()) std::cout << "not won: the run ended before the mission did\n";
+            status = kRunBotNotWon;
         }
         engine.CommitSettings();
     }

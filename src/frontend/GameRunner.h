@@ -22,6 +22,7 @@ struct RunOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool help = false;
+    int botLevel = 0;  // above 0: the mission bot plays this level, on settings of its own
 };
 
 // Exit statuses.
@@ -31,6 +32,7 @@ enum RunStatus : int {
     kRunUsage = 2,
     kRunScenarioError = 3,
     kRunContentError = 4,
+    kRunBotNotWon = 5,
 };
 
 // Parses argv; on a bad option returns nullopt and writes the reason to `error`.
