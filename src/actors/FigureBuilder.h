@@ -15,7 +15,7 @@ class Rigidbody;
 
 // The six parts of a built figure. Each part carries a primitive, a hit-box collider and a kinematic
 // rigid body; the limbs and the head are joined to the torso at their CharacterJoint anchor, which is
-// also the pivot the renderer poses them about.
+// also the pivot their FigurePose turns them about.
 struct FigureBody {
     GameObject* root = nullptr;
     GameObject* head = nullptr;

@@ -5,6 +5,8 @@
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureBuilder.h"
+#include "actors/FigureParams.h"
+#include "actors/FigurePose.h"
 #include "actors/GameLayers.h"
 #include "actors/OneShotSound.h"
 #include "actors/enemies/FigureBehaviours.h"
@@ -27,8 +29,9 @@ using P = PrimitiveType;
 FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& kind) {
     FigureBody body = FigureBuilder::BuildBody(name, layer, kind.skin, kind.scale);
     auto* anim = body.root->AddComponent<Animator>();
-    anim->SetBool("Move", false);
-    anim->SetBool("Alert", false);
+    anim->SetBool(FigureParams::Move, false);
+    anim->SetBool(FigureParams::Alert, false);
+    body.root->AddComponent<FigurePose>()->Setup(body, anim);
     auto* looks = body.root->AddComponent<CharacterPresetSelectionScript>();
     FigureBuilder::AddLooks(body, *looks, kind.presets, kind.skin);
     return body;

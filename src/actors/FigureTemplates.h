@@ -5,7 +5,7 @@ namespace ls {
 
 // The templates of every figure and prop a mission spawns, built from the figure and shop content.
 //
-// A human figure's root carries an Animator ("Move", "Alert" and triggers) and a
+// A human figure's root carries an Animator (FigureParams), its FigurePose and a
 // CharacterPresetSelectionScript; its children "Head", "Torso", "ArmL", "ArmR", "LegL" and "LegR" each carry
 // a primitive, a hit-box collider on the figure's layer (EnemyHitBox, CiviHitBox or Player) and a kinematic
 // Rigidbody, joined to the torso with a CharacterJoint for the ragdoll. Preset 0 is shown as built.

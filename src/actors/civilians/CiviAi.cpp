@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureParams.h"
 #include "actors/OneShotSound.h"
 #include "actors/civilians/CiviHitBox.h"
 #include "actors/enemies/RouteWalker.h"
@@ -38,7 +39,7 @@ void CiviAi::Update() {
     GameManager* gm = GameManager::instance.get();
     if (!IsDead) {
         if (gm && gm->gameplayState == GameplayState::Won) Cheer();
-        if (Animator* a = myAnimator.get()) a->SetBool("Scared", IsScared);
+        if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Scared, IsScared);
     } else if (gm && gm->gameplayState == GameplayState::OnGoing) {
         // The mission is on again after a revive: the civilian whose death lost it gets up.
         Revive();
@@ -60,7 +61,7 @@ void CiviAi::Cheer() {
     IsScared = false;
     IsCheering = true;
     CanMove = false;
-    Trigger(myAnimator, "Cheering");
+    Trigger(myAnimator, FigureParams::Cheering);
     Highlight(HighlighterEffectScript, false);
 }
 
@@ -69,7 +70,7 @@ void CiviAi::Revive() {
     IsDead = false;
     IsScared = true;
     CanMove = false;
-    Trigger(myAnimator, "Revived");
+    Trigger(myAnimator, FigureParams::Revived);
     // A civilian with a route gets its walker back; it idles while the civilian stays scared.
     if (MoveIndex >= 0) StartWalking();
     Highlight(HighlighterEffectScript, true);
@@ -112,11 +113,11 @@ Routine CiviAi::MoveLoop() {
             DistanceFromCurrentMovePoint = RouteWalker::Step(transform(), CurrentMovePoint(), MoveSpeed,
                                                              MoveRotationSpeed, Time::deltaTime());
             IsMoving = true;
-            if (Animator* a = myAnimator.get()) a->SetBool("Move", true);
+            if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Move, true);
             co_await NextFrame();
         } else {
             IsMoving = false;
-            if (Animator* a = myAnimator.get()) a->SetBool("Move", false);
+            if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Move, false);
             co_await WaitForSeconds(RouteWalker::PauseAtPoint());
             if (IsDead) {
                 diedAtPoint = true;
@@ -135,7 +136,7 @@ Routine CiviAi::MoveLoop() {
 void CiviAi::GetDamage(CiviHitBox* hitBoxX) {
     if (IsDead) return;
     IsDead = true;
-    Trigger(myAnimator, "Death");
+    Trigger(myAnimator, FigureParams::Death);
     Highlight(HighlighterEffectScript, false);
     OneShotSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
     Debug::Log("Civi Is Hit");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureParams.h"
 #include "actors/OneShotSound.h"
 #include "actors/civilians/TrapHitBox.h"
 #include "mission/GameManager.h"
@@ -37,7 +38,7 @@ void TrapAi::Update() {
         // The mission is on again after a revive: the captive is back in its trap.
         Debug::Log("Trap Civi Revived");
         IsDead = false;
-        Trigger(myAnimator, "Revived");
+        Trigger(myAnimator, FigureParams::Revived);
         Highlight(HighlighterEffectScript, true);
     }
 }
@@ -49,11 +50,11 @@ void TrapAi::GetDamage(TrapHitBox* hitBoxX, bool IsTrapReleseObject) {
         IsCheering = true;
         for (const Ref<TrapHitBox>& box : myBodyPartsHitBoxs)
             if (TrapHitBox* b = box.get(); b && b->IsTrapReleseObject) b->gameObject()->SetActive(false);
-        Trigger(myAnimator, "Cheering");
+        Trigger(myAnimator, FigureParams::Cheering);
         Highlight(HighlighterEffectScript, false);
         if (GameManager* gm = GameManager::instance.get()) gm->TrapKilled();
     } else {
-        Trigger(myAnimator, "Death");
+        Trigger(myAnimator, FigureParams::Death);
         Highlight(HighlighterEffectScript, false);
         OneShotSound::PlayRandom(AudioSourcePrefab, HurtSounds, transform().position());
         Debug::Log("Trap Is Hit");

@@ -4,6 +4,7 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureParams.h"
 #include "actors/OneShotSound.h"
 #include "actors/enemies/AiBulletScript.h"
 #include "actors/enemies/EnemyHitBox.h"
@@ -45,7 +46,7 @@ void EnemyAi::Update() {
             ShootingStep();
         }
     }
-    if (Animator* a = myAnimator.get()) a->SetBool("Alert", IsShooting);
+    if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Alert, IsShooting);
 }
 
 void EnemyAi::SetEnemyAlert(bool Value) {
@@ -118,11 +119,11 @@ Routine EnemyAi::MoveLoop() {
             DistanceFromCurrentMovePoint = RouteWalker::Step(transform(), CurrentMovePoint(), MoveSpeed,
                                                              MoveRotationSpeed, Time::deltaTime());
             IsMoving = true;
-            if (Animator* a = myAnimator.get()) a->SetBool("Move", true);
+            if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Move, true);
             co_await NextFrame();
         } else {
             IsMoving = false;
-            if (Animator* a = myAnimator.get()) a->SetBool("Move", false);
+            if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Move, false);
             co_await WaitForSeconds(RouteWalker::PauseAtPoint());
             if (IsDead) break;
             MoveIndex = RouteWalker::Next(MoveIndex, MovePoints.size());

@@ -5,6 +5,7 @@
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureBuilder.h"
+#include "actors/FigureParams.h"
 #include "actors/GameLayers.h"
 #include "actors/civilians/CiviAi.h"
 #include "actors/civilians/CiviHitBox.h"
@@ -115,8 +116,8 @@ void FigureBehaviours::AddCivilian(const FigureBody& body) {
     ai->myAnimator = body.root->GetComponent<Animator>();
     ai->characterPresetSelectionScript = body.root->GetComponent<CharacterPresetSelectionScript>();
     if (Animator* a = ai->myAnimator.get()) {
-        a->SetBool("Scared", false);
-        a->SetBool("Move", false);
+        a->SetBool(FigureParams::Scared, false);
+        a->SetBool(FigureParams::Move, false);
     }
     for (GameObject* part : body.Parts()) {
         auto* box = part->AddComponent<CiviHitBox>();

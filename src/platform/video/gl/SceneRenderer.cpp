@@ -9,7 +9,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <typeinfo>
 
-#include "platform/anim/Animator.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/ui/Canvas.h"
 #include "platform/video/Camera.h"
@@ -280,8 +279,6 @@ void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas
     local[1] *= t.localScale().y;
     local[2] *= t.localScale().z;
     local[3] = glm::vec4(t.localPosition(), 1.0f);
-    if (!poseOffsets_.empty())
-        if (auto it = poseOffsets_.find(go); it != poseOffsets_.end()) local = it->second * local;
     const glm::mat4 world = parent * local;
     for (const auto& c : go->Components()) {
         const std::type_info& type = typeid(*c);
@@ -301,10 +298,6 @@ void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas
                 canvases_.push_back(static_cast<Canvas*>(c.get()));
                 inCanvas = true;
             }
-        } else if (type == typeid(Animator)) {
-            if (!c->enabled()) continue;
-            poser_.Apply(static_cast<const Animator&>(*c), go, time_, realDelta_, frame_, poseOffsets_);
-            ++stats_.figures;
         }
     }
     for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
@@ -319,8 +312,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     stats_ = {};
     walked_ = false;
     ++frame_;
-    time_ = engine.time();
-    realDelta_ = realDelta;
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.1f, 1);
     glViewport(0, 0, width, height);
@@ -352,12 +343,10 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     const double t0 = NowMs();
     opaque_.clear();
     blended_.clear();
-    poseOffsets_.clear();
     canvases_.clear();
     debugUsed_ = 0;
     for (GameObject* root : engine.RootObjects()) Visit(root, glm::mat4(1), false);
     walked_ = true;
-    poser_.Prune(frame_);
 
     // Solid debug spheres are drawn with the scene so they hide behind what is in front of them.
     DebugDraw* dd = engine.GetModule<DebugDraw>();

@@ -10,7 +10,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/video/MeshRenderer.h"
-#include "platform/video/gl/FigurePoser.h"
 #include "platform/video/gl/GlProgram.h"
 #include "platform/video/gl/PrimitiveMesh.h"
 #include "platform/video/gl/WorkerPool.h"
@@ -35,7 +34,6 @@ public:
         int instances = 0;
         int culled = 0;
         int drawCalls = 0;
-        int figures = 0;
         int triangles = 0;
         int relit = 0;   // instances transformed and lit afresh this frame
         int recut = 0;   // instances whose facing triangles were picked afresh this frame
@@ -141,16 +139,12 @@ private:
     float fogStart_ = 0, fogEnd_ = 0;
     bool fog_ = false;
     uint64_t lighting_ = 1, fogged_ = 1;
-    std::unordered_map<const GameObject*, glm::mat4> poseOffsets_;
     std::vector<Canvas*> canvases_;
     bool walked_ = false;
-    FigurePoser poser_;
     std::array<glm::vec4, 6> planes_{};
     glm::vec3 camPos_{0};
     float near_ = 0.1f;
     float pixelsPerUnit_ = 1;  // screen pixels per world unit at distance 1
-    double time_ = 0;
-    float realDelta_ = 0;
     int64_t frame_ = 0;
     Stats stats_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace ls {
+
+class Animator;
+struct FigureBody;
+
+// The body pose of a human figure, from its animator: walking swings the legs and arms, an alerted enemy
+// holds its rifle up, a scared civilian raises both arms, a cheering one waves them overhead; a figure whose
+// parts have gone loose (a ragdoll) or whose animator is off is left alone. The pose turns each part about
+// its joint through the part's PoseOffset, after all updates, on the scaled clock, so it is the same in a
+// headless run and the hit boxes follow it.
+class FigurePose : public Component {
+    LS_COMPONENT(FigurePose)
+public:
+    enum class Pose { Idle, Walk, Aim, WalkAim, Scared, Cheer, Loose };
+    enum Part { Head, Torso, ArmL, ArmR, LegL, LegR, kPartCount };
+
+    Ref<Animator> animator;
+    std::array<Ref<GameObject>, kPartCount> parts;
+
+    // Takes the figure's animator and parts and gives each part a PoseOffset about its joint.
+    void Setup(const FigureBody& body, Animator* animator);
+    Pose pose() const { return pose_; }
+    static const char* PoseName(Pose p);
+    static Pose Choose(const Animator& animator, bool loose);
+
+    void LateUpdate() override;
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    using Angles = std::array<glm::vec3, kPartCount>;  // Euler degrees per part, in the figure's frame
+    static Angles Target(Pose pose, float time, float phase);
+    bool Loose() const;
+
+    Angles current_{};
+    Pose pose_ = Pose::Idle;
+    float phase_ = 0;
+};
+
+}  // namespace ls

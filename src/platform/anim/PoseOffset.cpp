@@ -1,0 +1,31 @@
+#include "platform/anim/PoseOffset.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Transform.h"
+
+namespace ls {
+
+void PoseOffset::SetTurn(const glm::quat& turn) {
+    Transform& t = transform();
+    const bool movedByOthers = !hasRest_ || t.version() != written_;
+    if (!movedByOthers && turn == turn_) return;
+    if (movedByOthers) {
+        restPosition_ = t.localPosition();
+        restRotation_ = t.localRotation();
+        hasRest_ = true;
+    }
+    turn_ = turn;
+    const glm::vec3 p = restPosition_ + restRotation_ * (t.localScale() * pivot);
+    t.SetLocalPosition(p + turn * (restPosition_ - p));
+    t.SetLocalRotation(turn * restRotation_);
+    written_ = t.version();
+}
+
+void PoseOffset::DumpState(nlohmann::json& out) const {
+    Component::DumpState(out);
+    const glm::vec3 e = Quat::ToEuler(turn_);
+    out["turn"] = {e.x, e.y, e.z};
+}
+
+}  // namespace ls

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+namespace ls {
+
+// A turn of its object about a pivot, on top of the local pose it was given: what a pose adds to one part
+// of a figure. The turned pose is written into the transform, so everything that reads transforms (the
+// drawing, the hit boxes, the queries, the scene dump) sees the posed part. The pose found before the first
+// turn is the rest pose; a write to the transform by anyone else makes what they wrote the new rest pose.
+class PoseOffset : public Component {
+    LS_COMPONENT(PoseOffset)
+public:
+    glm::vec3 pivot{0.0f};  // where it turns, in its own space before its scale (e.g. a shoulder)
+
+    // The turn is in the parent's frame; identity puts the object back at rest.
+    void SetTurn(const glm::quat& turn);
+    const glm::quat& turn() const { return turn_; }
+    const glm::vec3& restPosition() const { return restPosition_; }
+    const glm::quat& restRotation() const { return restRotation_; }
+
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    glm::vec3 restPosition_{0.0f};
+    glm::quat restRotation_{1, 0, 0, 0};
+    glm::quat turn_{1, 0, 0, 0};
+    uint64_t written_ = 0;
+    bool hasRest_ = false;
+};
+
+}  // namespace ls
