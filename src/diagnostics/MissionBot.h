@@ -27,6 +27,10 @@ public:
     // One line: won with how many shots, or why not.
     const std::string& Outcome() const { return outcome_; }
 
+    // Turns the aim rig so the dot, the next shot's own ray, passes through `point`: the cross-hair first,
+    // then the dot steered onto it against the scatter it shows. False when the rig cannot turn that far.
+    static bool AimDotAt(const glm::vec3& point);
+
     // How long the bot looks for a shot before it gives up, in seconds of game time.
     static constexpr double kPatience = 90.0;
 
@@ -48,7 +52,6 @@ private:
 
     bool ReadyToAim() const;
     std::vector<Target> Plan() const;
-    bool AimDotAt(const glm::vec3& point);
     bool DotShows(const Target& t) const;
     std::string DotReading() const;
     Census Count() const;
