@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "diagnostics/MissionBot.h"
+#include "frontend/GameServices.h"
 #include "frontend/GameSetup.h"
 #include "mission/content/ContentLoader.h"
 #include "mission/content/GameContent.h"
@@ -27,8 +28,8 @@
 namespace ls {
 
 const char* RunUsage() {
-    return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--frames N] [--seconds "
-           "S]\n"
+    return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--services FILE] [--seed N]\n"
+           "                [--frames N] [--seconds S]\n"
            "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--bot-level N]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
@@ -78,6 +79,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             auto v = value("a folder");
             if (!v) return std::nullopt;
             o.contentDir = *v;
+        } else if (a == "--services") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.servicesFile = *v;
         } else if (a == "--scenario") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -203,6 +208,7 @@ int RunGame(const RunOptions& o) {
         if (o.markers) DebugDraw::SetEnabled(true);
 
         try {
+            InstallServices(engine, o.servicesFile, data);
             InstallGame(engine, GameOptions{o.play});
         } catch (const ContentError& e) {
             std::cerr << "longshot: " << e.what() << '\n';

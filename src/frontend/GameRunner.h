@@ -8,8 +8,9 @@ namespace ls {
 // The command line of the game and the headless runner.
 struct RunOptions {
     bool headless = false;
-    std::string dataDir;     // empty: the default data folder
-    std::string contentDir;  // empty: the content/ folder the game was built with
+    std::string dataDir;       // empty: the default data folder
+    std::string contentDir;    // empty: the content/ folder the game was built with
+    std::string servicesFile;  // empty: services.json of the content folder
     uint64_t seed = 1;
     std::optional<long long> frames;
     std::optional<double> seconds;  // game clock seconds (unscaled)

@@ -1,0 +1,30 @@
+#include "platform/net/NetModule.h"
+
+#include "platform/net/curl/CurlHttpClient.h"
+#include "platform/net/sandbox/SandboxServer.h"
+
+namespace ls {
+
+NetModule::NetModule(ServicesConfig& config, const std::filesystem::path& sandboxData,
+                     const std::filesystem::path& sandboxDb) {
+    if (config.UsesSandbox()) {
+        SandboxServer::Options options;
+        SandboxServer::LoadData(sandboxData, options);
+        options.db = sandboxDb;
+        sandbox_ = std::make_unique<SandboxServer>(std::move(options));
+        config.ResolveSandbox(sandbox_->port());
+    }
+    http_ = std::make_shared<CurlHttpClient>();
+}
+
+NetModule::~NetModule() {
+    if (http_) http_->CancelAll();
+    http_.reset();
+    if (sandbox_) sandbox_->Stop();
+}
+
+void NetModule::OnFrameStart() {
+    http_->Poll();
+}
+
+}  // namespace ls
