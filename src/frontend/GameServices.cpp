@@ -3,6 +3,7 @@
 #include "frontend/ServicesFile.h"
 #include "platform/analytics/AnalyticsTransport.h"
 #include "platform/app/Application.h"
+#include "platform/app/ModuleInstaller.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetModule.h"
@@ -16,10 +17,11 @@ void InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
     ServicesConfig config =
         LoadServicesFile(file, servicesFile.empty() ? "content/services.json" : file.string());
 
+    std::unique_ptr<NetModule> net;
     std::shared_ptr<HttpClient> http;
     try {
-        auto* net = engine.AddModule(std::make_unique<NetModule>(
-            config, Application::contentPath() / "sandbox.json", dataDir / "sandbox.db"));
+        net = std::make_unique<NetModule>(config, Application::contentPath() / "sandbox.json",
+                                          dataDir / "sandbox.db");
         http = net->Http();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("<color=red>The online services could not start (") + e.what() +
@@ -31,8 +33,10 @@ void InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
     options.totalTimeoutMs = config.totalTimeoutMs;
     options.backoffStart = std::chrono::milliseconds(config.backoffStartMs);
     options.backoffMax = std::chrono::milliseconds(config.backoffMaxMs);
-    engine.AddModule(std::make_unique<AnalyticsTransport>(AnalyticsOutbox::Open(dataDir / "analytics.db"),
-                                                          std::move(http), std::move(options)));
+    ModuleInstaller::InstallServices(
+        engine, std::move(net),
+        std::make_unique<AnalyticsTransport>(AnalyticsOutbox::Open(dataDir / "analytics.db"), std::move(http),
+                                             std::move(options)));
 }
 
 }  // namespace ls

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/analytics/AnalyticsTransport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioDevice.h"
 #include "platform/debugdraw/DebugDraw.h"
@@ -11,6 +12,7 @@
 #include "platform/haptics/null/NullHapticsBackend.h"
 #include "platform/haptics/sdl/SdlHapticsBackend.h"
 #include "platform/input/TouchInput.h"
+#include "platform/net/NetModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/video/null/NullVideoSystem.h"
@@ -31,7 +33,9 @@ const char* kFramePhaseOrder =
     "  5. Haptics       frame end: rumble patterns (headless: recorded)\n"
     "  6. AudioSystem   frame end: the device advances (headless: null device)\n"
     "  7. WindowInput   frame end, window only: window events into TouchInput\n"
-    "  8. VideoSystem   frame end, last: draws the frame (headless: recorded)\n";
+    "  8. VideoSystem   frame end: draws the frame (headless: recorded)\n"
+    "  9. NetModule     frame start: answers of the network reach their callers\n"
+    " 10. AnalyticsTransport  frame end: the frame's events to the outbox, uploads\n";
 
 const char* kControls =
     "Hold the left mouse button to raise the scope, drag to aim, release to fire\n"
@@ -87,6 +91,12 @@ void ModuleInstaller::InstallWindow(Engine& engine, const WindowOptions& options
         return video;
     };
     InstallInOrder(engine, b);
+}
+
+void ModuleInstaller::InstallServices(Engine& engine, std::unique_ptr<NetModule> net,
+                                      std::unique_ptr<AnalyticsTransport> analytics) {
+    if (net) engine.AddModule<NetModule>(std::move(net));
+    if (analytics) engine.AddModule<AnalyticsTransport>(std::move(analytics));
 }
 
 }  // namespace ls

@@ -1,9 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Engine.h"
 
 namespace ls {
 
 struct WindowOptions;
+class NetModule;
+class AnalyticsTransport;
 
 // The one place engine modules are installed, headless or windowed, each under its interface. The order
 // of installation is the order in which the modules take part in every frame phase:
@@ -17,7 +21,13 @@ struct WindowOptions;
 //   6. AudioSystem   frame end: advances the device by the frame's real time (headless: the null device)
 //   7. WindowInput   frame end, window only: pumps window events into TouchInput, before the drawing so a
 //                    resize is drawn at once
-//   8. VideoSystem   frame end, last: draws the frame (headless: the null video records it)
+//   8. VideoSystem   frame end: draws the frame (headless: the null video records it)
+//   9. NetModule     frame start: the answers that came in since the last frame reach their callers
+//  10. AnalyticsTransport  frame end: the frame's analytics events go to the outbox in one transaction,
+//                   then the uploads that are due start
+//
+// The two services modules come from the services file, which the game reads; InstallServices adds them
+// after the others (a run may have neither, and a run without a network has no NetModule).
 //
 // A new module is one line in ModuleInstaller.cpp, at its place in this order.
 class ModuleInstaller {
@@ -28,6 +38,9 @@ public:
     // Opens the window and installs its backends. Throws std::runtime_error when the window or its GL
     // context cannot be made.
     static void InstallWindow(Engine& engine, const WindowOptions& options);
+    // Places 9 and 10 of the order; `net` may be null.
+    static void InstallServices(Engine& engine, std::unique_ptr<NetModule> net,
+                                std::unique_ptr<AnalyticsTransport> analytics);
 };
 
 }  // namespace ls
