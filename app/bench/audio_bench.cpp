@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/VoiceMixer.h"
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 
 using namespace ls;
 

@@ -15,7 +15,7 @@
 #include "actors/props/FlyingBoxScript.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -2,6 +2,7 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
+#include "audio/ClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
@@ -32,7 +33,7 @@ const Prefab& OneShotSound::Template() {
 
 GameObject* OneShotSound::Play(const Prefab& soundTemplate, std::string_view clipName, const glm::vec3& at) {
     if (!soundTemplate || clipName.empty()) return nullptr;
-    AudioClipPtr clip = AudioSystem::Get().Clips().Get(clipName);
+    AudioClipPtr clip = ClipLibrary::Shared().Get(clipName);
     if (!clip) {
         Debug::LogWarning("No sound clip named " + std::string(clipName));
         return nullptr;

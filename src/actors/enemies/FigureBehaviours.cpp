@@ -16,7 +16,7 @@
 #include "actors/enemies/EnemyHitBox.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ls {

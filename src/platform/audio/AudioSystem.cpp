@@ -23,11 +23,6 @@ AudioSystem* AudioSystem::Find() {
     return engine ? engine->GetModule<AudioSystem>() : nullptr;
 }
 
-const ClipLibrary& AudioSystem::Clips() {
-    if (!clips_) clips_ = std::make_unique<ClipLibrary>(AudioClip::kDefaultFrequency);
-    return *clips_;
-}
-
 void AudioSystem::OnFrameEnd() {
     Engine* engine = Engine::TryGet();
     device_->Update(engine ? engine->unscaledDeltaTime() : 0.0);

@@ -3,12 +3,11 @@
 #include <string_view>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/synth/ClipLibrary.h"
 #include "platform/core/Engine.h"
 
 namespace ls {
 
-// The engine's sound module: the audio device chosen at start-up, its mixer, and the game's clips.
+// The engine's sound module: the audio device chosen at start-up and its mixer.
 // At the end of every frame it hands the device the frame's real time, so the null backend's voices
 // advance in step with the run.
 class AudioSystem : public EngineModule {
@@ -24,14 +23,10 @@ public:
     AudioMixer& Mixer() { return device_->Mixer(); }
     void SetDevice(std::unique_ptr<AudioDevice> device);
 
-    // The synthesised clips, built on first use.
-    const ClipLibrary& Clips();
-
     void OnFrameEnd() override;
 
 private:
     std::unique_ptr<AudioDevice> device_;
-    std::unique_ptr<ClipLibrary> clips_;
 };
 
 }  // namespace ls

@@ -6,7 +6,7 @@
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -133,9 +133,6 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSound) {
 TEST_F(AudioSourceTest, MixerGroupsFollowTheExposedParameters) {
     ASSERT_TRUE(audio.Mixer().SetFloat("MusicVolume", -6.0206f));
     EXPECT_NEAR(audio.Mixer().GroupGain(AudioMixer::FindGroup("Music")), 0.5f, 1e-4f);
-    const AudioClipPtr menu = audio.Clips().Get(ClipLibrary::kMusicMenu);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(audio.Clips().Get(ClipLibrary::kMusicMenu), menu);  // built once
 }
 
 }  // namespace

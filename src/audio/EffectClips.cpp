@@ -1,4 +1,4 @@
-#include "platform/audio/synth/EffectClips.h"
+#include "audio/EffectClips.h"
 
 #include <algorithm>
 #include <cmath>

@@ -37,6 +37,9 @@ public:
     // Builds every clip, spread over `threads` workers (0: one per hardware thread).
     explicit ClipLibrary(int sampleRate = AudioClip::kDefaultFrequency, unsigned threads = 0);
 
+    // The library every part of the game plays from, built on first use (clips never change once built).
+    static const ClipLibrary& Shared();
+
     // nullptr for a name the library does not have.
     AudioClipPtr Get(std::string_view name) const;
     const std::vector<AudioClipPtr>& Clips() const { return clips_; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 
 using namespace ls;
 
@@ -35,6 +35,13 @@ float StepPercentile(const std::vector<float>& d, double fraction) {
     const std::size_t k = static_cast<std::size_t>(fraction * static_cast<double>(steps.size() - 1));
     std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
     return steps[k];
+}
+
+TEST_F(ClipLibraryTest, TheSharedLibraryIsBuiltOnce) {
+    const AudioClipPtr menu = ClipLibrary::Shared().Get(ClipLibrary::kMusicMenu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ClipLibrary::Shared().Get(ClipLibrary::kMusicMenu), menu);
+    EXPECT_EQ(&ClipLibrary::Shared(), &ClipLibrary::Shared());
 }
 
 TEST_F(ClipLibraryTest, EveryNamedClipIsAudibleFiniteAndInRange) {

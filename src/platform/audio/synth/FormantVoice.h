@@ -3,11 +3,11 @@
 
 namespace ls {
 
-// Vocal sounds: a buzzing glottal source shaped by three vowel formants. Close enough to a human cry
-// for a figure falling over at 200 metres.
-class VoiceClips {
+// A voice: a buzzing glottal source shaped by three vowel formants, its pitch gliding through a peak.
+// Close enough to a human cry for a figure falling over at 200 metres.
+class FormantVoice {
 public:
-    struct CryShape {
+    struct Shape {
         unsigned seed = 1;
         double seconds = 0.4;
         float pitchStart = 160.0f;  // Hz
@@ -27,14 +27,7 @@ public:
         float peak = 0.8f;
     };
 
-    static std::vector<float> Cry(const CryShape& shape, int sampleRate);
-
-    static std::vector<float> Hurt1(int sampleRate);   // "ah!"
-    static std::vector<float> Hurt2(int sampleRate);   // "ugh"
-    static std::vector<float> Hurt3(int sampleRate);   // "oof"
-    static std::vector<float> Death1(int sampleRate);  // long falling "aaargh"
-    static std::vector<float> Death2(int sampleRate);  // "nooo" fading out
-    static std::vector<float> Death3(int sampleRate);  // low groan
+    static std::vector<float> Render(const Shape& shape, int sampleRate);
 };
 
 }  // namespace ls

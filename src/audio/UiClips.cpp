@@ -1,4 +1,4 @@
-#include "platform/audio/synth/UiClips.h"
+#include "audio/UiClips.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "platform/audio/synth/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 
-#include "platform/audio/synth/EffectClips.h"
-#include "platform/audio/synth/MusicClips.h"
-#include "platform/audio/synth/UiClips.h"
-#include "platform/audio/synth/VoiceClips.h"
+#include "audio/EffectClips.h"
+#include "audio/MusicClips.h"
+#include "audio/UiClips.h"
+#include "audio/VoiceClips.h"
 
 namespace ls {
 
@@ -111,6 +111,11 @@ ClipLibrary::ClipLibrary(int sampleRate, unsigned threads)
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
     work();
     for (std::thread& w : workers) w.join();
+}
+
+const ClipLibrary& ClipLibrary::Shared() {
+    static const ClipLibrary library;
+    return library;
 }
 
 AudioClipPtr ClipLibrary::Get(std::string_view name) const {

@@ -1,11 +1,11 @@
-#include "platform/audio/synth/MusicClips.h"
+#include "audio/MusicClips.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "platform/audio/synth/FormantVoice.h"
 #include "platform/audio/synth/MusicTrack.h"
-#include "platform/audio/synth/VoiceClips.h"
 
 namespace ls {
 
@@ -372,20 +372,20 @@ std::vector<float> MusicClips::Streak(int level, int sampleRate) {
     track.Kick(hit, 1.0f);
     track.Hat(hit, 0.6f, true);
     // A shout on the hit, brighter for bigger streaks.
-    VoiceClips::CryShape shout{.seed = 500u + static_cast<unsigned>(level),
-                               .seconds = 0.45 + 0.03 * level,
-                               .pitchStart = 200.0f + 8.0f * level,
-                               .pitchPeak = 250.0f + 10.0f * level,
-                               .pitchEnd = 190.0f + 8.0f * level,
-                               .peakAt = 0.3f,
-                               .vowelFrom = 'e',
-                               .vowelTo = 'a',
-                               .attack = 0.02f,
-                               .release = 0.12f,
-                               .breath = 0.15f,
-                               .jitter = 0.02f,
-                               .peak = 1.0f};
-    track.Overlay(VoiceClips::Cry(shout, sampleRate), hit, 0.55f);
+    FormantVoice::Shape shout{.seed = 500u + static_cast<unsigned>(level),
+                              .seconds = 0.45 + 0.03 * level,
+                              .pitchStart = 200.0f + 8.0f * level,
+                              .pitchPeak = 250.0f + 10.0f * level,
+                              .pitchEnd = 190.0f + 8.0f * level,
+                              .peakAt = 0.3f,
+                              .vowelFrom = 'e',
+                              .vowelTo = 'a',
+                              .attack = 0.02f,
+                              .release = 0.12f,
+                              .breath = 0.15f,
+                              .jitter = 0.02f,
+                              .peak = 1.0f};
+    track.Overlay(FormantVoice::Render(shout, sampleRate), hit, 0.55f);
     return track.Finish(0.85f);
 }
 
