@@ -1,5 +1,7 @@
 #include "frontend/GameSetup.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/FAnalytics.h"
 #include "frontend/GameStater.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
@@ -28,6 +30,8 @@ void BuildSplash() {
         data->ShopDatas.shopItemsData.push_back({list, count, 0});
     }
     AddMissionDataHandler(kept);
+    kept->AddComponent<AnalyticsManager>();
+    kept->AddComponent<FAnalytics>();
 
     GameObject* overlay = Ui::Canvas("LoadingCanvas", 100);
     DontDestroyOnLoad(overlay);

@@ -5,6 +5,7 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/props/FlyingBoxScript.h"
 #include "ads/AdsScript.h"
+#include "analytics/AnalyticsManager.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
 #include "mission/LevelDataHandler.h"
@@ -120,6 +121,9 @@ void GameManager::StartGamePlay() {
         box->SetupFlyingSystems(set->FlyingBoxPoint, set->FlyingDropPoint);
         box->gameObject()->SetActive(true);
     }
+    if (AnalyticsManager::Instance)
+        AnalyticsManager::Instance->SendLevelStart(
+            GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 0, "normal");
 }
 
 Routine GameManager::StartScreenRoutine() {
@@ -258,6 +262,8 @@ void GameManager::OnHomeBtn() {
     Show(AllGameplayUiRefrences.PauseScreen, false);
     MenuManager::IsLoadedFromSplash = true;
     GototMainMenu();
+    if (AnalyticsManager::Instance)
+        AnalyticsManager::Instance->SendLevelEnd(MissionOverValue::leave, "normal");
 }
 
 void GameManager::OnRestart() {
@@ -307,6 +313,7 @@ void GameManager::GameEnd_Won() {
     if (!Online()) DisableOffline(u.BtnWinClaimNext);
     WriteTotals(u.WinTotalKillsText.get(), u.WinTotalHeadShotsText.get(), u.WinTotalText.get());
     StartCoroutine(WinRoutine());
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendLevelEnd(MissionOverValue::Win, "normal");
 }
 
 Routine GameManager::WinRoutine() {
@@ -339,6 +346,8 @@ void GameManager::GameEnd_Lose(LoseType loseTypeX) {
     if (!Online()) DisableOffline(u.BtnLoseRevive);
     WriteTotals(u.LoseTotalKillsText.get(), u.LoseTotalHeadShotsText.get(), u.LoseTotalText.get());
     StartCoroutine(LoseRoutine(loseTypeX));
+    if (AnalyticsManager::Instance)
+        AnalyticsManager::Instance->SendLevelEnd(MissionOverValue::lose, "normal");
 }
 
 Routine GameManager::LoseRoutine(LoseType type) {
