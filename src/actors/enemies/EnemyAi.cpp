@@ -175,7 +175,6 @@ void EnemyAi::DropGun() {
     Rigidbody* rb = gun->GetComponent<Rigidbody>();
     if (!rb) rb = gun->AddComponent<Rigidbody>();
     rb->SetKinematic(false);
-    rb->interpolation = Rigidbody::Interpolation::Interpolate;
     if (Collider* col = gun->GetComponent<Collider>()) col->SetEnabled(true);
     if (auto* remover = gun->GetComponent<AutoDisablerOrDestroyer>()) {
         remover->DelayToCheck = DestroyDelay;

@@ -27,7 +27,7 @@ namespace {
 const char* kFramePhaseOrder =
     "Engine modules, in the order they take part in every frame phase:\n"
     "  1. TouchInput    frame start: last frame's fed input becomes this frame's\n"
-    "  2. PhysicsWorld  frame start, fixed steps, late frame, frame end\n"
+    "  2. PhysicsWorld  fixed steps: simulates\n"
     "  3. DebugDraw     frame start and late frame: the frame's markers\n"
     "  4. CameraShake   read by the video while drawing\n"
     "  5. Haptics       frame end: rumble patterns (headless: recorded)\n"

@@ -13,8 +13,8 @@ class AnalyticsTransport;
 // of installation is the order in which the modules take part in every frame phase:
 //
 //   1. TouchInput    frame start: what the backends fed during the last frame becomes this frame's input
-//   2. PhysicsWorld  frame start, fixed steps, late frame, frame end: takes over moved transforms,
-//                    simulates; component destroys leave the world
+//   2. PhysicsWorld  fixed steps: takes over changed component fields, simulates; component destroys
+//                    leave the world (written transforms are taken over by the next query or step)
 //   3. DebugDraw     frame start: starts recording markers; late frame: the frame's markers are shown
 //   4. CameraShake   read by the video while drawing
 //   5. Haptics       frame end: runs rumble patterns (headless: the recorder)

@@ -1,6 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -49,6 +51,29 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= 32) return;
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
+}
+
+ForceEffect EffectOf(ForceMode mode, const glm::vec3& push, float mass) {
+    ForceEffect e;
+    switch (mode) {
+        case ForceMode::Force:
+            e.force = push;
+            break;
+        case ForceMode::Acceleration:
+            e.force = push * mass;
+            break;
+        case ForceMode::Impulse:
+            e.velocityChange = push * (1.0f / mass);
+            break;
+        case ForceMode::VelocityChange:
+            e.velocityChange = push;
+            break;
+    }
+    return e;
+}
+
+float SafeMass(float mass) {
+    return std::isfinite(mass) ? std::max(mass, 1e-4f) : 1.0f;
 }
 
 Transform* RaycastHit::transform() const {

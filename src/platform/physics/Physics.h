@@ -57,4 +57,14 @@ struct Physics {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+// What a push in a mode does to a body of the given mass: a force over the next step, and a change of
+// velocity at once.
+struct ForceEffect {
+    glm::vec3 force{0.0f};
+    glm::vec3 velocityChange{0.0f};
+};
+ForceEffect EffectOf(ForceMode mode, const glm::vec3& push, float mass);
+// A body's mass as the world takes it: at least 1e-4, and 1 when not finite.
+float SafeMass(float mass);
+
 }  // namespace ls

@@ -14,11 +14,11 @@ class Collider;
 class Rigidbody;
 class CharacterJoint;
 
-// The physics world of the running engine, on Bullet. Colliders, bodies and joints join it when they are
-// enabled on an active object and leave when disabled, deactivated or destroyed. Each fixed step (on
-// scaled time) it takes over moved transforms and changed component fields, simulates, and writes
-// dynamic bodies back to their transforms. Writing a dynamic body's own transform moves it there; moving
-// its parent does not: it keeps its place in the world, as simulated.
+// The physics world of the running engine, on Bullet (the pieces are in bullet/). Colliders, bodies and
+// joints join it when they are enabled on an active object and leave when disabled, deactivated or destroyed.
+// Each fixed step (on scaled time) it takes over moved transforms and changed component fields, simulates,
+// and writes dynamic bodies back to their transforms. Writing a dynamic body's own transform moves it there;
+// moving its parent does not: it keeps its place in the world, as simulated.
 //
 // The world watches the transforms it needs and hears of every write to them, so every query and step
 // sees each transform as it is at that moment, whenever it was written; only the written ones are looked
@@ -54,8 +54,6 @@ public:
     void SetAngularVelocity(Rigidbody* rb, const glm::vec3& w);
     glm::vec3 CenterOfMass(const Rigidbody* rb) const;
     void AddForce(Rigidbody* rb, const glm::vec3& f, ForceMode mode);
-    void AddForceAtPosition(Rigidbody* rb, const glm::vec3& f, const glm::vec3& p, ForceMode mode);
-    void AddTorque(Rigidbody* rb, const glm::vec3& t, ForceMode mode);
     void WakeUp(Rigidbody* rb);
     bool IsSleeping(const Rigidbody* rb) const;
 
@@ -76,7 +74,7 @@ public:
         size_t watchedTransforms = 0;
         size_t bulletObjects = 0;  // collision objects in the Bullet world
     };
-    Stats GetStats();
+    Stats GetStats() const;
 
     // --- frame
     void OnFixedStep(float dt) override;

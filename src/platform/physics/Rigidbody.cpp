@@ -15,9 +15,6 @@ PhysicsWorld* WorldOf(const Rigidbody* rb) {
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-float SafeMass(float m) {
-    return std::isfinite(m) ? std::max(m, 1e-4f) : 1.0f;
-}
 }  // namespace
 
 void Rigidbody::OnEnable() {
@@ -35,7 +32,7 @@ void Rigidbody::OnDestroy() {
 void Rigidbody::SetKinematic(bool k) {
     if (kinematic_ == k) return;
     kinematic_ = k;
-    if (k) velocity_ = angularVelocity_ = pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+    if (k) velocity_ = angularVelocity_ = pendingForce_ = glm::vec3(0.0f);
     if (PhysicsWorld* w = WorldOf(this)) w->SetKinematic(this, k);
 }
 
@@ -73,41 +70,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     }
     if (kinematic_) return;
     // Not in the world yet (made during a scene build): keep it for when the body joins.
-    switch (mode) {
-        case ForceMode::Force:
-            pendingForce_ += force;
-            break;
-        case ForceMode::Acceleration:
-            pendingForce_ += force * SafeMass(mass);
-            break;
-        case ForceMode::Impulse:
-            velocity_ += force / SafeMass(mass);
-            break;
-        case ForceMode::VelocityChange:
-            velocity_ += force;
-            break;
-    }
-}
-
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
-    if (!Finite(force) || !Finite(position)) return;
-    if (PhysicsWorld* w = WorldOf(this))
-        w->AddForceAtPosition(this, force, position, mode);
-    else
-        AddForce(force, mode);
-}
-
-void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!Finite(torque)) return;
-    if (PhysicsWorld* w = WorldOf(this)) {
-        w->AddTorque(this, torque, mode);
-        return;
-    }
-    if (kinematic_) return;
-    if (mode == ForceMode::VelocityChange)
-        angularVelocity_ += torque;
-    else if (mode == ForceMode::Force)
-        pendingTorque_ += torque;
+    const ForceEffect e = EffectOf(mode, force, SafeMass(mass));
+    pendingForce_ += e.force;
+    velocity_ += e.velocityChange;
 }
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,

@@ -7,6 +7,10 @@
 
 namespace ls {
 
+namespace bullet {
+class WorldMembership;
+}
+
 // A simulated body. Kinematic bodies follow their transform; dynamic ones move the transform.
 class Rigidbody : public Component {
     LS_COMPONENT(Rigidbody)
@@ -15,8 +19,6 @@ public:
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    enum class Interpolation { None, Interpolate, Extrapolate };
-    Interpolation interpolation = Interpolation::None;
 
     bool isKinematic() const { return kinematic_; }
     void SetKinematic(bool k);
@@ -27,9 +29,6 @@ public:
     void SetAngularVelocity(const glm::vec3& v);
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
-                            ForceMode mode = ForceMode::Force);
-    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // Pushes away from `position` with a strength falling off linearly to 0 at `radius`; the push is
     // applied as if from a point `upwardsModifier` below the centre, lifting the body.
     void AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier = 0.0f,
@@ -52,8 +51,7 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 pendingForce_{0.0f};
-    glm::vec3 pendingTorque_{0.0f};
-    friend class PhysicsWorld;
+    friend class bullet::WorldMembership;
 };
 
 // Ties two bodies at an anchor with limited swing and twist, for ragdolls.

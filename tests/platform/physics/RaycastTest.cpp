@@ -88,14 +88,13 @@ TEST_F(RaycastTest, RotatedAndScaledBox) {
         {"from -X hits the short side", {-10, 0, 0}, {1, 0, 0}, true, {-1, 0, 0}, {-1, 0, 0}},
         {"from -Z hits the long end", {0, 0, -10}, {0, 0, 1}, true, {0, 0, -2}, {0, 0, -1}},
         {"from +Y hits the top", {0.5f, 5, 1.5f}, {0, -1, 0}, true, {0.5f, 0.5f, 1.5f}, {0, 1, 0}},
-        {"passes beside the short side", {-10, 0, 0}, {1, 0, 0}, false, {}, {}},
+        {"passes just past the long end", {-10, 0, 2.2f}, {1, 0, 0}, false, {}, {}},
+        {"passes just above the top", {0.5f, 0.6f, -10}, {0, 0, 1}, false, {}, {}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit h;
-        glm::vec3 origin = c.origin;
-        if (!c.hits) origin.z = 2.2f;  // just past the long end
-        ASSERT_EQ(Hit(origin, c.dir, h), c.hits);
+        ASSERT_EQ(Hit(c.origin, c.dir, h), c.hits);
         if (!c.hits) continue;
         ExpectVec(h.point, c.point);
         ExpectVec(h.normal, c.normal);
@@ -166,24 +165,24 @@ TEST_F(RaycastTest, BadInputGivesNoHit) {
         const char* name;
         glm::vec3 origin, dir;
         float maxDistance;
+        bool hits;
     } cases[] = {
-        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100},
-        {"tiny direction", {0, 0, 0}, {0, 0, 1e-30f}, 100},  // rescued by normalising in double
-        {"NaN origin", {nan, 0, 0}, {0, 0, 1}, 100},
-        {"infinite origin", {0, 0, -inf}, {0, 0, 1}, 100},
-        {"NaN direction", {0, 0, 0}, {0, nan, 1}, 100},
-        {"infinite direction", {0, 0, 0}, {0, 0, inf}, 100},
-        {"NaN range", {0, 0, 0}, {0, 0, 1}, nan},
-        {"negative range", {0, 0, 0}, {0, 0, 1}, -5},
-        {"zero range", {0, 0, 0}, {0, 0, 1}, 0},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, false},
+        {"tiny direction", {0, 0, 0}, {0, 0, 1e-30f}, 100, true},  // rescued by normalising in double
+        {"NaN origin", {nan, 0, 0}, {0, 0, 1}, 100, false},
+        {"infinite origin", {0, 0, -inf}, {0, 0, 1}, 100, false},
+        {"NaN direction", {0, 0, 0}, {0, nan, 1}, 100, false},
+        {"infinite direction", {0, 0, 0}, {0, 0, inf}, 100, false},
+        {"NaN range", {0, 0, 0}, {0, 0, 1}, nan, false},
+        {"negative range", {0, 0, 0}, {0, 0, 1}, -5, false},
+        {"zero range", {0, 0, 0}, {0, 0, 1}, 0, false},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit h;
-        const bool expectHit = std::string(c.name) == "tiny direction";
-        EXPECT_EQ(Physics::Raycast(c.origin, c.dir, h, c.maxDistance, LayerMask::Everything), expectHit);
+        EXPECT_EQ(Physics::Raycast(c.origin, c.dir, h, c.maxDistance, LayerMask::Everything), c.hits);
         EXPECT_EQ(Physics::RaycastAll(c.origin, c.dir, c.maxDistance, LayerMask::Everything).size(),
-                  expectHit ? 1u : 0u);
+                  c.hits ? 1u : 0u);
     }
     // An unbounded range is the usual way to say "as far as it goes".
     RaycastHit h;

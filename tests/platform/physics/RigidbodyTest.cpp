@@ -189,7 +189,6 @@ TEST_F(RigidbodyTest, BodyAddedToAnObjectWithAColliderTakesItOver) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, h));
     EXPECT_EQ(h.rigidbody, nullptr);
     auto* rb = gun->AddComponent<Rigidbody>();
-    rb->interpolation = Rigidbody::Interpolation::Interpolate;
     engine.StepFor(0.5);
     EXPECT_LT(gun->transform().position().y, 4.0f);
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, h));

@@ -1,0 +1,260 @@
+#include "platform/physics/bullet/TransformSync.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/PhysicsParts.h"
+
+namespace ls::bullet {
+
+void TransformSync::Sync(SyncDepth depth) {
+    Check(depth == SyncDepth::Everything);
+    GrowNodeLists();
+    if (depth == SyncDepth::Written)
+        CheckHotParams();
+    else
+        CheckParams();
+    w_.members.ResolvePending();
+    ProcessChanges(false);
+    Flush();
+    if (w_.joints.AnyPending()) w_.joints.EvaluatePending();
+}
+
+void TransformSync::SyncForQuery() {
+    // Component fields (sizes, masses) are read at fixed steps, on MarkDirty and while a collider is
+    // new; between them only written transforms are taken over.
+    if (Physics::autoSyncTransforms) {
+        Sync(SyncDepth::Everything);
+        return;
+    }
+    CheckHotParams();
+    if (PendingWork() || tree_.AnyWritten()) Sync(SyncDepth::Written);
+}
+
+void TransformSync::SyncIfPending() {
+    if (PendingWork()) Sync(SyncDepth::Written);
+}
+
+bool TransformSync::PendingWork() const {
+    return treeDirty_ || w_.members.AnyPending() || w_.joints.AnyPending() || !dirtyColliders_.empty() ||
+           !dirtyBodies_.empty();
+}
+
+// ---------------------------------------------------------------- watched transforms
+
+void TransformSync::GrowNodeLists() {
+    if (nodeBodies_.size() < tree_.size()) {
+        nodeBodies_.resize(tree_.size(), nullptr);
+        nodeColliders_.resize(tree_.size(), nullptr);
+    }
+}
+
+void TransformSync::Link(ColliderRecord* r) {
+    ColliderRecord*& head = nodeColliders_[static_cast<size_t>(r->node)];
+    r->nextAtNode = head;
+    head = r;
+}
+
+void TransformSync::Link(BodyRecord* b) {
+    BodyRecord*& head = nodeBodies_[static_cast<size_t>(b->node)];
+    b->nextAtNode = head;
+    head = b;
+}
+
+void TransformSync::Unlink(ColliderRecord* r) {
+    ColliderRecord** link = &nodeColliders_[static_cast<size_t>(r->node)];
+    while (*link && *link != r) link = &(*link)->nextAtNode;
+    if (*link) *link = r->nextAtNode;
+    r->nextAtNode = nullptr;
+}
+
+void TransformSync::Unlink(BodyRecord* b) {
+    BodyRecord** link = &nodeBodies_[static_cast<size_t>(b->node)];
+    while (*link && *link != b) link = &(*link)->nextAtNode;
+    if (*link) *link = b->nextAtNode;
+    b->nextAtNode = nullptr;
+}
+
+void TransformSync::Watch(ColliderRecord* r) {
+    r->node = tree_.Acquire(&r->c->transform());
+    GrowNodeLists();
+    Link(r);
+}
+
+void TransformSync::Watch(BodyRecord* b) {
+    b->node = tree_.Acquire(&b->rb->transform());
+    GrowNodeLists();
+    Link(b);
+}
+
+void TransformSync::Forget(ColliderRecord* r) {
+    dirtyColliders_.Erase(r);
+    paramsHot_.Erase(r);
+    Unlink(r);
+    tree_.Release(r->node);
+    if (tree_.WantsRebuild()) treeDirty_ = true;
+}
+
+void TransformSync::Forget(BodyRecord* b) {
+    dirtyBodies_.Erase(b);
+    Unlink(b);
+    tree_.Release(b->node);
+    if (tree_.WantsRebuild()) treeDirty_ = true;
+}
+
+// Renumbers the watched transforms after a change of parent (or when released ones leave too many
+// gaps); who belongs to which body may have changed with it.
+void TransformSync::RebuildTree() {
+    tree_.Rebuild();
+    nodeBodies_.assign(tree_.size(), nullptr);
+    nodeColliders_.assign(tree_.size(), nullptr);
+    for (auto& b : w_.members.bodies()) {
+        b->node = tree_.Find(&b->rb->transform());
+        Link(b.get());
+    }
+    for (auto& r : w_.members.colliders()) {
+        r->node = tree_.Find(&r->c->transform());
+        Link(r.get());
+        w_.members.QueueResolve(r.get());
+    }
+    w_.members.SortDynamic();
+    treeDirty_ = false;
+}
+
+// Takes the transforms below a node that changed parent (or lost a watched ancestor) off the tree and
+// watches them again where they are now; their colliders look for their body again.
+void TransformSync::Reanchor(int node) {
+    std::vector<int> nodes;
+    tree_.Subtree(node, nodes);
+    std::vector<BodyRecord*> movedBodies;
+    std::vector<ColliderRecord*> movedColliders;
+    for (int n : nodes) {
+        for (BodyRecord* b = BodiesAt(n); b; b = b->nextAtNode) movedBodies.push_back(b);
+        for (ColliderRecord* r = CollidersAt(n); r; r = r->nextAtNode) movedColliders.push_back(r);
+    }
+    for (BodyRecord* b : movedBodies) Unlink(b);
+    for (ColliderRecord* r : movedColliders) Unlink(r);
+    for (BodyRecord* b : movedBodies) tree_.Release(b->node);
+    for (ColliderRecord* r : movedColliders) tree_.Release(r->node);
+    for (BodyRecord* b : movedBodies) {
+        Watch(b);
+        QueueBody(b);
+    }
+    for (ColliderRecord* r : movedColliders) {
+        Watch(r);
+        w_.members.QueueResolve(r);
+    }
+    w_.members.SortDynamic();
+}
+
+void TransformSync::Check(bool all) {
+    if (treeDirty_ || tree_.WantsRebuild()) RebuildTree();
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        if (all ? tree_.CheckAll() : tree_.CheckWritten()) return;
+        Reanchor(tree_.Failed());
+    }
+    RebuildTree();
+    tree_.CheckAll();
+}
+
+void TransformSync::ProcessChanges(bool fromWriteBack) {
+    for (const TransformTree::Change& ch : tree_.Changes()) {
+        const size_t n = static_cast<size_t>(ch.node);
+        for (BodyRecord* b = nodeBodies_[n]; b; b = b->nextAtNode) {
+            if (ch.local && !fromWriteBack) b->teleport = true;
+            if (!b->kinematic && !ch.local && !fromWriteBack) b->writeBack = true;  // keep its world pose
+            QueueBody(b);
+        }
+        for (ColliderRecord* r = nodeColliders_[n]; r; r = r->nextAtNode) {
+            if (r->mode == ColliderRecord::Mode::InBody) {
+                if (!fromWriteBack && r->node != r->body->node) r->body->relative = true;
+                QueueBody(r->body);
+            } else if (r->mode != ColliderRecord::Mode::None) {
+                QueueCollider(r);
+            }
+        }
+    }
+    tree_.ClearChanges();
+}
+
+void TransformSync::Flush() {
+    dirtyColliders_.Drain([&](ColliderRecord* r) { w_.poses.RefreshOwn(r); });
+    dirtyBodies_.Drain([&](BodyRecord* b) { w_.poses.RefreshBody(b); });
+    w_.scene.FreeBuried();
+}
+
+void TransformSync::TakeWriteBack() {
+    ProcessChanges(true);
+    Flush();
+}
+
+// ---------------------------------------------------------------- component fields
+
+bool TransformSync::ReadParams(ColliderRecord* r) {
+    Collider* c = r->c;
+    bool changed = c->Dirty();
+    c->ClearDirty();
+    auto take = [&changed](auto& mine, const auto& theirs) {
+        if (!(mine == theirs)) {
+            mine = theirs;
+            changed = true;
+        }
+    };
+    take(r->center, c->center);
+    switch (r->kind) {
+        case ShapeKind::Box:
+            take(r->size, static_cast<BoxCollider*>(c)->size);
+            break;
+        case ShapeKind::Sphere:
+            take(r->radius, static_cast<SphereCollider*>(c)->radius);
+            break;
+        case ShapeKind::Capsule: {
+            auto* cap = static_cast<CapsuleCollider*>(c);
+            take(r->radius, cap->radius);
+            take(r->height, cap->height);
+            take(r->direction, cap->direction);
+            break;
+        }
+    }
+    if (r->trigger != c->isTrigger) {
+        r->trigger = c->isTrigger;
+        w_.members.QueueResolve(r);
+        changed = true;
+    }
+    if (changed && r->mode != ColliderRecord::Mode::None) {
+        if (r->mode == ColliderRecord::Mode::InBody) {
+            r->body->relative = true;
+            QueueBody(r->body);
+        } else {
+            QueueCollider(r);
+        }
+    }
+    return changed;
+}
+
+void TransformSync::MakeParamsHot(ColliderRecord* r) {
+    r->paramsQuiet = 0;
+    paramsHot_.Push(r);
+}
+
+// Colliders are usually sized right after they are added, so new and recently changed ones have their
+// fields read before every query; the rest at fixed steps.
+void TransformSync::CheckHotParams() {
+    for (ColliderRecord* r : paramsHot_)
+        if (ReadParams(r)) r->paramsQuiet = 0;
+}
+
+void TransformSync::CheckParams() {
+    for (auto& r : w_.members.colliders()) {
+        if (ReadParams(r.get()))
+            MakeParamsHot(r.get());
+        else if (paramsHot_.Contains(r.get()))
+            ++r->paramsQuiet;
+    }
+    paramsHot_.EraseIf([](ColliderRecord* r) { return r->paramsQuiet >= kQuietParamChecks; });
+    for (auto& b : w_.members.bodies()) w_.forces.ReadParams(b.get(), false);
+    w_.joints.CheckParams();
+    if (w_.scene.TakeGravity(Physics::gravity))
+        for (auto& b : w_.members.bodies()) w_.forces.ApplyGravity(b.get());
+}
+
+}  // namespace ls::bullet
