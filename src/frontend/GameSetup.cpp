@@ -1,5 +1,7 @@
 #include "frontend/GameSetup.h"
 
+#include "ads/AdsSetup.h"
+#include "ads/BannerHelperScript.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FAnalytics.h"
 #include "frontend/GameStater.h"
@@ -32,6 +34,7 @@ void BuildSplash() {
     AddMissionDataHandler(kept);
     kept->AddComponent<AnalyticsManager>();
     kept->AddComponent<FAnalytics>();
+    BuildAdSystems(CurrentAdSettings());
 
     GameObject* overlay = Ui::Canvas("LoadingCanvas", 100);
     DontDestroyOnLoad(overlay);
@@ -63,6 +66,10 @@ void BuildMainMenu() {
     GameObject* menuObj = GameObject::Create("MenuManager");
     auto* menu = menuObj->AddComponent<MenuManager>();
     GameObject* canvas = Ui::Canvas("MenuCanvas", 0);
+    // The menu asks for its banner at the bottom and takes it away when it goes.
+    auto* banner = canvas->AddComponent<BannerHelperScript>();
+    banner->OnEnableBannerType = RemoteValues::BannerType::SimpleBanner;
+    banner->OnEnablebannerPosition = BannerPosition::BottomCenter;
     Ui::Panel(canvas, "Background", Color(0.08f, 0.1f, 0.14f, 1.0f));
     Ui::Label(canvas, "Title", "LONGSHOT", 110, Anchor::Centre(), {0, 170}, {1000, 140},
               Color(1.0f, 0.78f, 0.2f, 1.0f))

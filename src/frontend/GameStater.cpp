@@ -1,5 +1,6 @@
 #include "frontend/GameStater.h"
 
+#include "ads/RemoteValues.h"
 #include "analytics/AnalyticsManager.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
@@ -14,7 +15,8 @@ namespace ls {
 void GameStater::Start() {
     Application::SetTargetFrameRate(300);
     Screen::sleepTimeout = Screen::NeverSleep;
-    // The SDK start-up is not in the game yet, so nothing to wait for before the game-start report.
+    if (RemoteValues::Instance) RemoteValues::Instance->StartMediationPlugin();
+    // The ad start-up runs on alongside the first screens rather than holding them.
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->GameStartEvent();
     if (DirectGameplay && MissionDataHandler::instance) {
         LoadingScreen::SetActive(true, 0);

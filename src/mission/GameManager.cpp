@@ -4,6 +4,7 @@
 
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/props/FlyingBoxScript.h"
+#include "ads/AB_testing_Script.h"
 #include "ads/AdsScript.h"
 #include "analytics/AnalyticsManager.h"
 #include "frontend/LoadingScreen.h"
@@ -261,6 +262,7 @@ void GameManager::OnHomeBtn() {
     ShowOwner(AllGameplayUiRefrences.PauseBtn, false);
     Show(AllGameplayUiRefrences.PauseScreen, false);
     MenuManager::IsLoadedFromSplash = true;
+    if (AB_testing_Script::I) AB_testing_Script::I->ShowAdmobAds();
     GototMainMenu();
     if (AnalyticsManager::Instance)
         AnalyticsManager::Instance->SendLevelEnd(MissionOverValue::leave, "normal");
@@ -325,8 +327,9 @@ Routine GameManager::WinRoutine() {
     co_await WaitForSeconds(3.0f);
     Show(u.WinScreen, true);
     co_await WaitForSeconds(0.3f);
-    // Interstitials belong to the ad policy, which is not part of the game yet.
     const int n = GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 0;
+    // The stored level has already moved on: n - 1 is the level just won.
+    if (n - 1 > 1 && AB_testing_Script::I) AB_testing_Script::I->ShowNormalAds();
     if (n == 4) {
         co_await WaitForSeconds(0.75f);
         Show(RateUsSreen, true);
@@ -359,6 +362,8 @@ Routine GameManager::LoseRoutine(LoseType type) {
     co_await WaitForSeconds(2.5f);
     Show(u.LoseScreen, true);
     co_await WaitForSeconds(0.3f);
+    const int n = GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 0;
+    if (n - 1 > 0 && AB_testing_Script::I) AB_testing_Script::I->ShowNormalAds();
 }
 
 void GameManager::LeaveWinScreen() {
@@ -370,6 +375,7 @@ void GameManager::LeaveWinScreen() {
 void GameManager::OnBtnWin() {
     if (GameDataHandler::instance) GameDataHandler::instance->AddGoldValue(TotalKillsRewards);
     LeaveWinScreen();
+    if (AB_testing_Script::I) AB_testing_Script::I->ShowExtraAds();
 }
 
 void GameManager::OnBtnWinClaim() {
@@ -388,6 +394,7 @@ void GameManager::OnBtnLoseNext() {
     if (GameDataHandler::instance) GameDataHandler::instance->AddGoldValue(TotalKillsRewards);
     Show(AllGameplayUiRefrences.LoseScreen, false);
     GototMainMenu();
+    if (AB_testing_Script::I) AB_testing_Script::I->ShowExtraAds();
 }
 
 void GameManager::OnBtnLoseRevive() {

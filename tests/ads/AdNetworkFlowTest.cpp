@@ -3,7 +3,9 @@
 #include "ads/AdsWorld.h"
 #include "platform/ads/BannerAdView.h"
 #include "platform/ads/FullScreenAdView.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -214,4 +216,22 @@ TEST_F(Flow, MediationBannersWithoutTheNetworkReportFailed) {
     EXPECT_EQ(w.rv->BannerCallBack, AdCallBack::Failed);
     EXPECT_EQ(w.rv->SquareBannerCallBack, AdCallBack::Failed);
     EXPECT_EQ(w.rv->AdmobRewardedCallBack, AdCallBack::Loaded) << "the sequence went on";
+}
+
+TEST_F(Flow, FullScreenAdTakesTheInputAndSilencesTheGame) {
+    w.StartUp();
+    TouchInput& input = w.engine.RequireModule<TouchInput>("TouchInput");
+    AudioMixer& mixer = w.engine.RequireModule<AudioSystem>("AudioSystem").Mixer();
+    w.ads->ShowAdmobIntersitial();
+    input.FeedButton("Fire1", true);
+    input.FeedAxis("Mouse X", 30);
+    w.engine.Step();
+    EXPECT_FALSE(input.GetButton("Fire1"));
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(mixer.GroupGain(AudioMixer::kSfxGroup), 0.0f);
+    w.Run(FullScreenAdView::kInterstitialClosableAfter + 0.1);
+    ASSERT_TRUE(ClickClose());
+    w.Run(0.1);
+    EXPECT_TRUE(input.GetButton("Fire1"));
+    EXPECT_GT(mixer.GroupGain(AudioMixer::kSfxGroup), 0.0f);
 }

@@ -1,6 +1,8 @@
 #include "platform/ads/AdNetworks.h"
 
 #include "platform/ads/ServedAdNetwork.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/TouchInput.h"
 
 namespace ls {
 
@@ -25,6 +27,11 @@ bool AdNetworks::FullScreenShowing() const {
 void AdNetworks::OnFrameStart() {
     for (AdNetworkSdk* n : {primary_.get(), mediation_.get()})
         if (auto* served = dynamic_cast<ServedAdNetwork*>(n)) served->Flush();
+    // While a full-screen ad is up, input reaches only the ad and the game is silent.
+    const bool up = FullScreenShowing();
+    Engine& e = Engine::Get();
+    if (auto* input = e.GetModule<TouchInput>()) input->SetBlocked(up);
+    if (auto* audio = e.GetModule<AudioSystem>()) audio->Mixer().SetMuted(up);
 }
 
 }  // namespace ls

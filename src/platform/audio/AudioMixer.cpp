@@ -64,12 +64,12 @@ std::string_view AudioMixer::GroupName(int group) {
 
 float AudioMixer::GroupGain(int group) const {
     if (group < 0 || group >= kGroupCount) return 1.0f;
-    return gains_[group].load();
+    return muted_.load() ? 0.0f : gains_[group].load();
 }
 
 std::array<float, AudioMixer::kGroupCount> AudioMixer::GroupGains() const {
     std::array<float, kGroupCount> out{};
-    for (int g = 0; g < kGroupCount; ++g) out[g] = gains_[g].load();
+    for (int g = 0; g < kGroupCount; ++g) out[g] = muted_.load() ? 0.0f : gains_[g].load();
     return out;
 }
 

@@ -36,7 +36,11 @@ public:
     static int FindGroup(std::string_view name);
     static std::string_view GroupName(int group);
 
-    // Linear gain of a group; a voice outside every group (kNoGroup) plays at 1.
+    // Silences every group while set (a full-screen ad is up), without touching the exposed levels.
+    void SetMuted(bool muted) { muted_.store(muted); }
+    bool Muted() const { return muted_.load(); }
+
+    // Linear gain of a group (0 while muted); a voice outside every group (kNoGroup) plays at 1.
     float GroupGain(int group) const;
     std::array<float, kGroupCount> GroupGains() const;
 
@@ -49,6 +53,7 @@ private:
 
     std::array<std::atomic<float>, kGroupCount> decibels_;
     std::array<std::atomic<float>, kGroupCount> gains_;
+    std::atomic<bool> muted_{false};
 };
 
 }  // namespace ls

@@ -8,19 +8,19 @@ TouchInput& TouchInput::Get() {
 
 float TouchInput::GetAxis(const std::string& name) const {
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    return blocked_ || it == axes_.end() ? 0.0f : it->second;
 }
 bool TouchInput::GetButton(const std::string& name) const {
     auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.held;
+    return !blocked_ && it != buttons_.end() && it->second.held;
 }
 bool TouchInput::GetButtonDown(const std::string& name) const {
     auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.down;
+    return !blocked_ && it != buttons_.end() && it->second.down;
 }
 bool TouchInput::GetButtonUp(const std::string& name) const {
     auto it = buttons_.find(name);
-    return it != buttons_.end() && it->second.up;
+    return !blocked_ && it != buttons_.end() && it->second.up;
 }
 
 int TouchInput::AddEdgeListener(EdgeListener fn) {
@@ -62,9 +62,10 @@ void TouchInput::OnFrameStart() {
         }
         b.pressedFed = false;
     }
-    if (pendingEdge_ != edge_) {
+    const Edge target = blocked_ ? Edge::None : pendingEdge_;
+    if (target != edge_) {
         const Edge old = edge_;
-        edge_ = pendingEdge_;
+        edge_ = target;
         auto listeners = edgeListeners_;
         if (old != Edge::None)
             for (auto& [id, fn] : listeners) fn(old, false);

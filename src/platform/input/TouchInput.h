@@ -28,6 +28,11 @@ public:
     int AddEdgeListener(EdgeListener fn);
     void RemoveEdgeListener(int id);
 
+    // While blocked (a full-screen ad is up) the game reads no axis and no button, and the edge zones
+    // count as left from the next frame on.
+    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    bool Blocked() const { return blocked_; }
+
     // --- fed by backends
     void FeedAxis(const std::string& name, float delta);  // summed until the next frame
     void FeedButton(const std::string& name, bool held);
@@ -47,6 +52,7 @@ private:
     Edge pendingEdge_ = Edge::None, edge_ = Edge::None;
     std::vector<std::pair<int, EdgeListener>> edgeListeners_;
     int nextListener_ = 1;
+    bool blocked_ = false;
 };
 
 }  // namespace ls
