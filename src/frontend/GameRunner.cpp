@@ -162,6 +162,12 @@ int RunGame(const RunOptions& o) {
     struct LogFileCloser {
         ~LogFileCloser() { Debug::SetLogFile({}); }
     } closeLog;
+    // Nothing in a run reads the lines back; kept, they would pile up with every mission restart.
+    struct HistoryOff {
+        bool was = Debug::KeepsHistory();
+        HistoryOff() { Debug::SetKeepHistory(false); }
+        ~HistoryOff() { Debug::SetKeepHistory(was); }
+    } historyOff;
     Random::InitState(o.seed);
 
     // The scenario is read before anything starts, so a bad file fails fast.

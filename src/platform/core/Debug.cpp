@@ -13,6 +13,7 @@ struct LogState {
     std::mutex mu;
     std::ofstream file;
     bool echo = true;
+    bool keepHistory = true;
     int tty = -1;  // unknown
     std::vector<std::string> history;
 };
@@ -72,8 +73,10 @@ bool HasMarkup(std::string_view s) {
 void Emit(std::string_view line) {
     LogState& st = State();
     std::lock_guard<std::mutex> lock(st.mu);
-    st.history.emplace_back(line);
-    if (st.history.size() > 20000) st.history.erase(st.history.begin(), st.history.begin() + 10000);
+    if (st.keepHistory) {
+        st.history.emplace_back(line);
+        if (st.history.size() > 20000) st.history.erase(st.history.begin(), st.history.begin() + 10000);
+    }
     if (st.echo) {
         if (st.tty < 0) st.tty = isatty(STDERR_FILENO) ? 1 : 0;
         const std::string out = st.tty ? Debug::ToAnsi(line) : Debug::StripMarkup(line);
@@ -110,6 +113,15 @@ void Debug::SetLogFile(const std::filesystem::path& file) {
 
 void Debug::SetEchoToStderr(bool echo) {
     State().echo = echo;
+}
+
+void Debug::SetKeepHistory(bool keep) {
+    std::lock_guard<std::mutex> lock(State().mu);
+    State().keepHistory = keep;
+    if (!keep) std::vector<std::string>().swap(State().history);
+}
+bool Debug::KeepsHistory() {
+    return State().keepHistory;
 }
 
 const std::vector<std::string>& Debug::History() {

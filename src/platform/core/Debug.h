@@ -23,7 +23,10 @@ public:
     static void SetLogFile(const std::filesystem::path& file);
     static void SetEchoToStderr(bool echo);
 
-    // Every line logged since the last ClearHistory(), markup kept; tests read it.
+    // Every line logged since the last ClearHistory(), markup kept; tests read it. A run of the game
+    // turns it off, or every restart would leave its lines behind in memory.
+    static void SetKeepHistory(bool keep);
+    static bool KeepsHistory();
     static const std::vector<std::string>& History();
     static void ClearHistory();
     static bool HistoryContains(std::string_view fragment);
