@@ -30,7 +30,9 @@ void StartMission(Engine& engine, int level) {
     PlayerPrefs::SetInt("Gold_", 10000);
     PlayerPrefs::SetInt("_Level", level);
     PlayerPrefs::SetInt("Bullets_", 7);
-    InstallGame(engine, GameOptions{true});
+    GameOptions options;
+    options.directPlay = true;
+    InstallGame(engine, options);
     engine.StepFor(10.0);
     if (ControllerManager::instance) ControllerManager::instance->DontTakeDamage = true;
 }

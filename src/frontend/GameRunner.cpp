@@ -214,8 +214,11 @@ int RunGame(const RunOptions& o) {
         if (o.markers) DebugDraw::SetEnabled(true);
 
         try {
-            InstallServices(engine, o.servicesFile, data);
-            InstallGame(engine, GameOptions{o.play});
+            const ServicesConfig services = InstallServices(engine, o.servicesFile, data);
+            GameOptions game;
+            game.directPlay = o.play;
+            game.links = services.links;
+            InstallGame(engine, game);
         } catch (const ContentError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             return kRunContentError;

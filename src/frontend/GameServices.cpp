@@ -10,8 +10,8 @@
 
 namespace ls {
 
-void InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
-                     const std::filesystem::path& dataDir) {
+ServicesConfig InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
+                               const std::filesystem::path& dataDir) {
     const std::filesystem::path file =
         servicesFile.empty() ? Application::contentPath() / "services.json" : servicesFile;
     ServicesConfig config =
@@ -37,6 +37,7 @@ void InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
         engine, std::move(net),
         std::make_unique<AnalyticsTransport>(AnalyticsOutbox::Open(dataDir / "analytics.db"), std::move(http),
                                              std::move(options)));
+    return config;
 }
 
 }  // namespace ls

@@ -1,11 +1,15 @@
 #pragma once
+#include "platform/net/ServicesConfig.h"
 
 namespace ls {
 
 class Engine;
 
 struct GameOptions {
-    bool directPlay = false;  // skip the menus and start the current level's mission
+    // Skip the splash waits, the consent screen and the menus: start the current level's mission at once.
+    bool directPlay = false;
+    // The rate-us, more-games and privacy-policy addresses, from the services file.
+    ServicesConfig::Links links;
 };
 
 // Registers every scene of the game with the engine and loads the splash scene. Throws ContentError when

@@ -1,23 +1,38 @@
 #pragma once
+#include <vector>
+
+#include "frontend/MenuItemType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Instance.h"
+#include "platform/core/Object.h"
 
 namespace ls {
 
-// The main menu. For now it holds one Play button that starts the current level.
+class MenuItemSet;
+
+// Switches the main-menu scene's screens by type; exactly one is open after every switch that found its
+// screen.
 class MenuManager : public Component {
     LS_COMPONENT(MenuManager)
 public:
     static inline Current<MenuManager> instance;
-    // Set when the menu is reached from the splash or the pause screen's home button.
+    // Set by the start-up and by the pause screen's home button before the menu scene loads; the next
+    // menu start opens the main menu instead of the level map, and clears it.
     static inline bool IsLoadedFromSplash = false;
+
+    std::vector<Ref<MenuItemSet>> Menus;
+    MenuItemType DisplayedScreen = MenuItemType::MainMenu;
+    MenuItemType StartDisplayedScreen = MenuItemType::MainMenu;
 
     void Awake() override;
     void Start() override;
-    void OnPlay();
-
-private:
-    Routine PlayRoutine();
+    void OpenMenu(MenuItemType MenuItemX);
+    void OpenMenu(MenuItemSet* MenuItemX);
+    void CloseMenu(MenuItemSet* MenuItemX);
+    void SelectDisplayScreen(MenuItemSet* MenuItemX);
+    // The screen open now, or null.
+    MenuItemSet* OpenScreen() const;
+    void DumpState(nlohmann::json& out) const override;
 };
 
 }  // namespace ls

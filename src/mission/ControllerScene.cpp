@@ -2,6 +2,8 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/props/FlyingBoxSetup.h"
+#include "frontend/SettingsMenuHandler.h"
+#include "frontend/SettingsPanel.h"
 #include "mission/GameManager.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
@@ -144,11 +146,16 @@ void BuildControllerScene() {
     u.PauseScreen = pauseScreen;
     Ui::Label(pauseScreen, "Title", "PAUSED", 64, Anchor::Centre(), {0, 200}, {600, 80});
     u.PauseScreenResumeBtn =
-        Ui::MakeButton(pauseScreen, "ResumeBtn", "RESUME", Anchor::Centre(), {0, 60}, {360, 84}, kGreen);
+        Ui::MakeButton(pauseScreen, "ResumeBtn", "RESUME", Anchor::Centre(), {0, 90}, {360, 84}, kGreen);
     u.PauseScreenRestartBtn =
-        Ui::MakeButton(pauseScreen, "RestartBtn", "RESTART", Anchor::Centre(), {0, -50}, {360, 84});
+        Ui::MakeButton(pauseScreen, "RestartBtn", "RESTART", Anchor::Centre(), {0, -10}, {360, 84});
+    Button* settingsBtn = Ui::MakeButton(pauseScreen, "SettingsBtn", "SETTINGS", Anchor::Centre(), {0, -110},
+                                         {360, 84}, kPanel);
     u.PauseScreenHomeBtn =
-        Ui::MakeButton(pauseScreen, "HomeBtn", "HOME", Anchor::Centre(), {0, -160}, {360, 84}, kPanel);
+        Ui::MakeButton(pauseScreen, "HomeBtn", "HOME", Anchor::Centre(), {0, -210}, {360, 84}, kPanel);
+    // Over the pause screen, on the same canvas; time stays stopped while it is open.
+    SettingsMenuHandler* settings = BuildSettingsPanel(pauseScreen);
+    settingsBtn->AddListener([settings] { settings->Open(); });
 
     // --- win
     GameObject* win = Screen(screens, "WinScreen", kDim, true);

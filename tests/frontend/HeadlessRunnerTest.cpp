@@ -91,8 +91,8 @@ TEST(HeadlessRunner, SettingsFileHeldByAnotherProgramStillShowsTheStoredProgress
                            nullptr, nullptr, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(other);
-    WriteFile(dir / "s.txt",
-              "wait 1\ndump " + (dir / "held.json") + "\nwait-real 7\ndump " + (dir / "later.json") + "\n");
+    WriteFile(dir / "s.txt", "wait 1\nclick SplashCanvas/PrivacyScreen/Box/AcceptBtn\nwait 4\ndump " +
+                                 (dir / "held.json") + "\nwait-real 7\ndump " + (dir / "later.json") + "\n");
     const ProcessResult r = RunProcess(
         {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -100,8 +100,8 @@ TEST(HeadlessRunner, SettingsFileHeldByAnotherProgramStillShowsTheStoredProgress
     ASSERT_EQ(r.status, 0) << r.err;
 
     const nlohmann::json held = nlohmann::json::parse(std::ifstream(dir / "held.json"));
-    EXPECT_EQ(TextOf(held, "MenuCanvas/GoldText"), "777 GOLD");
-    EXPECT_EQ(TextOf(held, "MenuCanvas/LevelText"), "LEVEL 5");
+    EXPECT_EQ(TextOf(held, "MenuCanvas/Header/HeaderBase/HeaderCashText"), "777");
+    EXPECT_EQ(TextOf(held, "MenuCanvas/Screens/MainMenuScreen/LevelText"), "LEVEL 5");
     const nlohmann::json* notice = Object(held, "NoticeCanvas/SaveNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE((*notice)["active"].get<bool>()) << "the player is told on screen";
@@ -214,17 +214,19 @@ TEST(HeadlessRunner, BadCommandLineIsAUsageError) {
 
 TEST(HeadlessRunner, ScenarioDumpShowsTheMenuAndQuitEndsTheRun) {
     TempDir dir;
-    WriteFile(dir / "s.txt", "wait 1\ndump " + (dir / "menu.json") + "\nquit\nwait 1000\n");
+    // A first launch: the privacy screen is accepted before the menu opens.
+    WriteFile(dir / "s.txt", "wait 1\nclick SplashCanvas/PrivacyScreen/Box/AcceptBtn\nwait 4\ndump " +
+                                 (dir / "menu.json") + "\nquit\nwait 1000\n");
     const ProcessResult r = RunProcess(
         {LONGSHOT_BINARY, "--headless", "--data-dir", dir.path.string(), "--scenario", dir / "s.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(dir / "menu.json");
     const nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j["scenes"], nlohmann::json::array({1}));
-    EXPECT_LT(j["time"].get<double>(), 2.0);  // quit stopped the run before the long wait
+    EXPECT_LT(j["time"].get<double>(), 6.0);  // quit stopped the run before the long wait
     bool play = false;
     for (auto& o : j["objects"])
-        if (o["path"] == "MenuCanvas/PlayBtn") play = o["active"].get<bool>();
+        if (o["path"] == "MenuCanvas/Screens/MainMenuScreen/PlayBtn") play = o["active"].get<bool>();
     EXPECT_TRUE(play);
 }
 

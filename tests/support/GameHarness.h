@@ -20,7 +20,8 @@ struct GameHarness {
     ls::HeadlessEngine engine;
 
     // `prefs` runs before the game starts, to seed the stored settings (e.g. the level).
-    explicit GameHarness(bool directPlay = true, const std::function<void()>& prefs = {}) {
+    explicit GameHarness(bool directPlay = true, const std::function<void()>& prefs = {},
+                         const ls::ServicesConfig::Links& links = {}) {
         engine.SetSettings(ls::SettingsStore::OpenInMemory());
         if (prefs) {
             ls::PlayerPrefs::SetInt("IniSystemsValues", 1);
@@ -29,7 +30,10 @@ struct GameHarness {
             ls::PlayerPrefs::SetInt("Bullets_", 7);
             prefs();
         }
-        ls::InstallGame(engine, ls::GameOptions{directPlay});
+        ls::GameOptions options;
+        options.directPlay = directPlay;
+        options.links = links;
+        ls::InstallGame(engine, options);
     }
     void Run(double seconds) { engine.StepFor(seconds); }
     ls::GameManager* gm() const { return ls::GameManager::instance.get(); }

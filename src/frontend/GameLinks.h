@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Instance.h"
+#include "platform/net/ServicesConfig.h"
+
+namespace ls {
+
+// The three web addresses of the game: rate-us page, more-games page and privacy policy. One lives in
+// each scene that offers them; it is not kept across scene loads.
+class GameLinks : public Component {
+    LS_COMPONENT(GameLinks)
+public:
+    static inline Current<GameLinks> Instance;
+
+    std::string RateUs;
+    std::string MoreGames;
+    std::string PrivacyPolicy;
+
+    // The addresses of the services file; every new GameLinks starts with them.
+    static inline ServicesConfig::Links Configured;
+
+    void Awake() override;
+    void OpenLink_MoreGames();
+    void OpenLink_PrivacyPolicy();
+    void OpenLink_RateUs();
+    void DumpState(nlohmann::json& out) const override;
+};
+
+}  // namespace ls

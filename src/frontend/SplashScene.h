@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ls {
+
+// Builds the splash scene: the components kept for the whole run (progress, mission choice, the loading
+// overlay), the start-up with its progress bar and the privacy consent screen.
+void BuildSplashScene();
+
+}  // namespace ls
