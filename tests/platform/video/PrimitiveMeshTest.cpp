@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/video/gl/PrimitiveMesh.h"
+#include "platform/video/PrimitiveMesh.h"
 
 using namespace ls;
 

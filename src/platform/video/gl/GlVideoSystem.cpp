@@ -115,11 +115,12 @@ void GlVideoSystem::DrawFrame(float realDelta) {
     glm::vec2 shake{0};
     if (auto* s = engine.GetModule<CameraShake>()) shake = s->Offset();
     const double t0 = NowMs();
-    scene_->Draw(engine, size.x, size.y, shake, realDelta);
+    scene_->Draw(engine, size.x, size.y, shake);
     const double t1 = NowMs();
     painter_.Clear();
     try {
-        painter_.Paint(scene_->Walked() ? UiWalker::Collect(scene_->Canvases()) : UiWalker::Collect(engine));
+        const SceneCollector& seen = scene_->Collected();
+        painter_.Paint(seen.HadCamera() ? UiWalker::Collect(seen.Canvases()) : UiWalker::Collect(engine));
         DrawOverlays(size.x, size.y, realDelta);
     } catch (const std::exception& e) {
         // A missing font must not take the game down; the UI goes without text.

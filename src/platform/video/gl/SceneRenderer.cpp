@@ -10,9 +10,7 @@
 #include <typeinfo>
 
 #include "platform/debugdraw/DebugDraw.h"
-#include "platform/ui/Canvas.h"
 #include "platform/video/Camera.h"
-#include "platform/video/gl/PrimitiveMesh.h"
 
 namespace ls {
 
@@ -32,19 +30,11 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-struct LineVertex {
-    glm::vec3 pos;
-    uint32_t rgba;
-};
-
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-glm::vec4 ToVec(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
 glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
@@ -77,18 +67,6 @@ SceneRenderer::SceneRenderer() {
     // tiles at every flush.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     piecewise_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-    for (int t = 0; t < 6; ++t) {
-        fullMesh_[t] = t;
-        meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t)));
-    }
-    for (int t = 0; t < 6; ++t) {
-        const std::vector<int>& segments = PrimitiveMesh::Levels(static_cast<PrimitiveType>(t));
-        for (size_t i = 0; i < segments.size(); ++i) {
-            const float stray = 1.0f - std::cos(3.14159265f / static_cast<float>(segments[i]));
-            levels_[t].push_back({kOutlineTolerancePx / stray, static_cast<int>(meshes_.size())});
-            meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t), segments[i]));
-        }
-    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -96,11 +74,6 @@ SceneRenderer::SceneRenderer() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     ColourAttribs(sizeof(Vertex), offsetof(Vertex, rgba));
-    glGenVertexArrays(1, &lineVao_);
-    glBindVertexArray(lineVao_);
-    glGenBuffers(1, &lineVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    ColourAttribs(sizeof(LineVertex), offsetof(LineVertex, rgba));
     glBindVertexArray(0);
 }
 
@@ -108,12 +81,10 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
-    glDeleteVertexArrays(1, &lineVao_);
-    glDeleteBuffers(1, &lineVbo_);
 }
 
 void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const {
-    const PrimitiveMesh& pm = meshes_[static_cast<size_t>(inst.mesh)];
+    const PrimitiveMesh& pm = collector_.Meshes()[static_cast<size_t>(inst.mesh)];
     const size_t nv = pm.vertices.size();
     const glm::mat4& m = inst.model;
     const bool relight = k.mesh != inst.mesh || k.lighting != lighting_ || k.model != m ||
@@ -218,99 +189,13 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     }
 }
 
-bool SceneRenderer::Visible(const glm::vec3& c, float r) const {
-    for (const glm::vec4& p : planes_)
-        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    return true;
-}
-
-void SceneRenderer::Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world,
-                        const glm::vec4& color, const glm::vec4& emission) {
-    const auto t = static_cast<size_t>(type);
-    const glm::vec3 centre(world[3]);
-    const glm::vec3 axes2(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                          glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                          glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));
-    const float scale = std::sqrt(std::max({axes2.x, axes2.y, axes2.z}));
-    const float radius = meshes_[t].boundingRadius * scale;
-    if (!Visible(centre, radius)) {
-        ++stats_.culled;
-        return;
-    }
-    const float distance = std::max(glm::distance(centre, camPos_), 0.01f);
-    // Under about a pixel across it would only flicker.
-    if (radius * pixelsPerUnit_ < 0.5f * distance) {
-        ++stats_.culled;
-        return;
-    }
-    // Round shapes take as few segments as keep their outline within the tolerance, judged at their
-    // nearest point. A cylinder's outline is round only across its axis.
-    int mesh = fullMesh_[t];
-    if (!levels_[t].empty()) {
-        const float round =
-            type == PrimitiveType::Cylinder ? 0.5f * std::sqrt(std::max(axes2.x, axes2.z)) : 0.5f * scale;
-        const float px = round * pixelsPerUnit_ / std::max(distance - radius, near_);
-        for (const Level& l : levels_[t])
-            if (px <= l.maxRadiusPx) {
-                mesh = l.mesh;
-                break;
-            }
-    }
-    Kept* kept = nullptr;
-    if (owner) {
-        kept = &cache_[owner];
-    } else {
-        if (debugUsed_ == debugKept_.size()) debugKept_.emplace_back();
-        kept = &debugKept_[debugUsed_++];
-    }
-    kept->seen = frame_;
-    const Instance inst{world, color, emission, mesh, kept};
-    if (color.a >= 0.999f)
-        opaque_.push_back(inst);
-    else if (color.a > 0.002f)
-        blended_.push_back({distance, inst});
-}
-
-void SceneRenderer::Visit(GameObject* go, const glm::mat4& parent, bool inCanvas) {
-    if (!go->activeSelf()) return;
-    const Transform& t = go->transform();
-    glm::mat4 local = glm::mat4_cast(t.localRotation());
-    local[0] *= t.localScale().x;
-    local[1] *= t.localScale().y;
-    local[2] *= t.localScale().z;
-    local[3] = glm::vec4(t.localPosition(), 1.0f);
-    const glm::mat4 world = parent * local;
-    for (const auto& c : go->Components()) {
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(MeshRenderer)) {
-            if (!c->enabled()) continue;
-            const auto& r = static_cast<const MeshRenderer&>(*c);
-            const Material* m = r.sharedMaterial().get();
-            static const Material kDefault;
-            if (!m) m = &kDefault;
-            const glm::vec4 emission =
-                !m->keywords.empty() && m->Emits()
-                    ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
-                    : glm::vec4(0);
-            Add(&r, r.shape, world, ToVec(m->color), emission);
-        } else if (type == typeid(Canvas)) {
-            if (!inCanvas && c->enabled()) {
-                canvases_.push_back(static_cast<Canvas*>(c.get()));
-                inCanvas = true;
-            }
-        }
-    }
-    for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
-}
-
 void SceneRenderer::ForgetUnseen() {
     if (frame_ % 64 != 0) return;
     std::erase_if(cache_, [this](const auto& kv) { return kv.second.seen < frame_ - kForgetAfterFrames; });
 }
 
-void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake, float realDelta) {
+void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 shake) {
     stats_ = {};
-    walked_ = false;
     ++frame_;
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.1f, 1);
@@ -322,42 +207,27 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
 
-    // The engine's frame is left-handed with +Z forward, so the view is the camera's inverse pose and the
-    // projection a left-handed one.
-    const Transform& ct = cam->transform();
-    glm::quat rot = ct.rotation();
-    if (shake != glm::vec2(0)) rot = rot * Quat::Euler(shake.y, shake.x, 0);
-    camPos_ = ct.position();
-    near_ = std::max(cam->nearClipPlane, 0.001f);
-    const glm::mat4 view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(glm::mat4(1), -camPos_);
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)),
-                                                 aspect, near_, cam->farClipPlane);
-    const glm::mat4 vp = proj * view;
-    pixelsPerUnit_ = proj[1][1] * static_cast<float>(height) * 0.5f;
-    // Frustum planes, pointing inwards, normalised.
-    const glm::mat4 t = glm::transpose(vp);
-    planes_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
-
     const double t0 = NowMs();
+    if (!collector_.Collect(engine, width, height, shake)) return;
+    camPos_ = collector_.view().position;
+    const glm::mat4& vp = collector_.view().viewProjection;
     opaque_.clear();
     blended_.clear();
-    canvases_.clear();
     debugUsed_ = 0;
-    for (GameObject* root : engine.RootObjects()) Visit(root, glm::mat4(1), false);
-    walked_ = true;
-
-    // Solid debug spheres are drawn with the scene so they hide behind what is in front of them.
-    DebugDraw* dd = engine.GetModule<DebugDraw>();
-    if (dd && DebugDraw::Enabled())
-        for (const DebugDraw::Shape& s : dd->Shapes())
-            if (s.kind == DebugDraw::Kind::Sphere) {
-                glm::mat4 m =
-                    glm::translate(glm::mat4(1), s.a) * glm::scale(glm::mat4(1), glm::vec3(s.b.x * 2));
-                const glm::vec4 c = ToVec(s.color);
-                Add(nullptr, PrimitiveType::Sphere, m, {0, 0, 0, c.a}, {c.r, c.g, c.b, 0});
-            }
+    auto keep = [this](const SceneCollector::Item& item) {
+        Kept* kept = nullptr;
+        if (item.owner) {
+            kept = &cache_[item.owner];
+        } else {
+            if (debugUsed_ == debugKept_.size()) debugKept_.emplace_back();
+            kept = &debugKept_[debugUsed_++];
+        }
+        kept->seen = frame_;
+        return Instance{item.world, item.color, item.emission, item.mesh, kept};
+    };
+    for (const SceneCollector::Item& item : collector_.Opaque()) opaque_.push_back(keep(item));
+    for (const SceneCollector::Item& item : collector_.Blended()) blended_.push_back(keep(item));
+    stats_.culled = collector_.Culled();
 
     glm::vec3 toSun = -RenderSettings::sunDirection;
     toSun = glm::length(toSun) > 0 ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
@@ -390,14 +260,15 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
     const int chunks = total < 64 ? 1 : pool_->size() * 2;
     chunkStats_.assign(static_cast<size_t>(chunks), Stats{});
     auto instance = [&](size_t i) -> const Instance& {
-        return i < opaque_.size() ? opaque_[i] : blended_[i - opaque_.size()].inst;
+        return i < opaque_.size() ? opaque_[i] : blended_[i - opaque_.size()];
     };
     auto prepare = [&](int c) {
         const size_t from = total * static_cast<size_t>(c) / static_cast<size_t>(chunks);
         const size_t to = total * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
         for (size_t i = from; i < to; ++i) {
             const Instance& inst = instance(i);
-            const bool cull = i < opaque_.size() && meshes_[static_cast<size_t>(inst.mesh)].closed;
+            const bool cull =
+                i < opaque_.size() && collector_.Meshes()[static_cast<size_t>(inst.mesh)].closed;
             Prepare(inst, cull, *inst.kept, chunkStats_[static_cast<size_t>(c)]);
         }
     };
@@ -444,10 +315,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
         copy(0);
     else
         pool_->Run(chunks, copy);
-    std::sort(blended_.begin(), blended_.end(),
-              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
     blendedBatch_.clear();
-    for (const Blended& b : blended_) Append(*b.inst.kept, blendedBatch_);
+    for (const Instance& b : blended_) Append(*b.kept, blendedBatch_);
     stats_.instances = static_cast<int>(total);
     stats_.triangles = static_cast<int>((merged_.indices.size() + blendedBatch_.indices.size()) / 3);
     ForgetUnseen();
@@ -470,67 +339,13 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, glm::vec2 shake,
         glDepthMask(GL_TRUE);
     }
 
-    if (dd && DebugDraw::Enabled()) DrawDebugLines(engine);
+    if (const DebugDraw* dd = engine.GetModule<DebugDraw>(); dd && DebugDraw::Enabled()) {
+        if (lines_.Draw(*dd)) ++stats_.drawCalls;
+    }
     stats_.collectMs = t1 - t0;
     stats_.buildMs = t2 - t1;
     stats_.submitMs = NowMs() - t2;
     glBindVertexArray(0);
-}
-
-void SceneRenderer::DrawDebugLines(Engine& engine) {
-    const DebugDraw* dd = engine.GetModule<DebugDraw>();
-    std::vector<LineVertex> v;
-    auto line = [&](glm::vec3 a, glm::vec3 b, uint32_t c) {
-        v.push_back({a, c});
-        v.push_back({b, c});
-    };
-    for (const DebugDraw::Shape& s : dd->Shapes()) {
-        const uint32_t c = Pack(ToVec(s.color));
-        switch (s.kind) {
-            case DebugDraw::Kind::Line:
-                line(s.a, s.b, c);
-                break;
-            case DebugDraw::Kind::WireSphere: {
-                const int n = 24;
-                const float r = s.b.x;
-                for (int axis = 0; axis < 3; ++axis)
-                    for (int i = 0; i < n; ++i) {
-                        auto at = [&](int k) {
-                            const float a = 6.2831853f * static_cast<float>(k) / n;
-                            const float x = std::cos(a) * r, y = std::sin(a) * r;
-                            if (axis == 0) return s.a + glm::vec3(x, y, 0);
-                            if (axis == 1) return s.a + glm::vec3(x, 0, y);
-                            return s.a + glm::vec3(0, x, y);
-                        };
-                        line(at(i), at(i + 1), c);
-                    }
-                break;
-            }
-            case DebugDraw::Kind::WireCube: {
-                const glm::vec3 h = s.b * 0.5f;
-                for (int i = 0; i < 4; ++i) {
-                    const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-                    line(s.a + glm::vec3(sx, sy, -1) * h, s.a + glm::vec3(sx, sy, 1) * h, c);
-                    line(s.a + glm::vec3(sx, -1, sy) * h, s.a + glm::vec3(sx, 1, sy) * h, c);
-                    line(s.a + glm::vec3(-1, sx, sy) * h, s.a + glm::vec3(1, sx, sy) * h, c);
-                }
-                break;
-            }
-            case DebugDraw::Kind::Sphere:
-                break;
-        }
-    }
-    if (v.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
-    ++stats_.drawCalls;
-    glDepthMask(GL_TRUE);
 }
 
 }  // namespace ls

@@ -10,24 +10,20 @@
 
 #include "platform/core/Engine.h"
 #include "platform/video/MeshRenderer.h"
+#include "platform/video/SceneCollector.h"
+#include "platform/video/gl/DebugLines.h"
 #include "platform/video/gl/GlProgram.h"
-#include "platform/video/gl/PrimitiveMesh.h"
 #include "platform/video/gl/WorkerPool.h"
 
 namespace ls {
 
-class Camera;
-class Canvas;
-
-// Draws the 3D scene from the main camera: every active, enabled MeshRenderer as a primitive lit by the sun
-// and the ambient colour, with distance fog; then the debug-draw shapes over it. The primitives are
-// transformed and lit on the CPU into a few large batches: the software renderer runs its whole vertex
-// pipeline once per instance of an instanced draw, which costs far more than the vertices themselves.
-// The software renderer pays for every triangle it sets up, so round shapes small on screen take lighter
-// meshes, as light as keeps their outline within kOutlineTolerancePx. Most of a map never moves, so what
-// a renderer was turned into is kept and used again while its world matrix, colours, mesh and the lighting
-// stay the same (and, for the triangles facing the camera and the fog, while the camera stays put).
-// Needs a current GL context for its whole life.
+// Draws the 3D scene from the main camera: what the SceneCollector finds, as primitives lit by the sun and
+// the ambient colour, with distance fog; then the debug-draw lines over it. The primitives are transformed
+// and lit on the CPU into a few large batches: the software renderer runs its whole vertex pipeline once per
+// instance of an instanced draw, which costs far more than the vertices themselves. Most of a map never
+// moves, so what a renderer was turned into is kept and used again while its world matrix, colours, mesh
+// and the lighting stay the same (and, for the triangles facing the camera and the fog, while the camera
+// stays put). Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     struct Stats {
@@ -45,18 +41,12 @@ public:
     ~SceneRenderer();
 
     // `shake` is a yaw and pitch in degrees added to the view.
-    void Draw(Engine& engine, int width, int height, glm::vec2 shake, float realDelta);
+    void Draw(const Engine& engine, int width, int height, glm::vec2 shake);
     const Stats& stats() const { return stats_; }
-    // The active, enabled canvases that are not inside another canvas, met on the last walk.
-    // Only filled when the last frame had a camera to draw from (see Walked).
-    const std::vector<Canvas*>& Canvases() const { return canvases_; }
-    bool Walked() const { return walked_; }
+    // What the last frame was drawn from: its canvases are only there when it had a camera (HadCamera).
+    const SceneCollector& Collected() const { return collector_; }
     // Renderers with kept geometry.
     size_t KeptCount() const { return cache_.size(); }
-
-    // How far, in pixels, the outline of a round shape may stray from the true one before it is drawn
-    // with more segments.
-    static constexpr float kOutlineTolerancePx = 0.5f;
 
 private:
     struct Vertex {
@@ -84,7 +74,7 @@ private:
         glm::vec4 color;
         glm::vec4 emission;
         int mesh;
-        Kept* kept;  // null: nothing kept (debug shapes)
+        Kept* kept;
     };
     struct Batch {
         std::vector<Vertex> vertices;
@@ -94,39 +84,23 @@ private:
             indices.clear();
         }
     };
-    struct Blended {
-        float distance;
-        Instance inst;
-    };
-    // One round shape's lighter meshes: the largest on-screen radius, in pixels, each may be drawn at.
-    struct Level {
-        float maxRadiusPx;
-        int mesh;
-    };
 
-    void Visit(GameObject* go, const glm::mat4& parent, bool inCanvas);
-    void Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world, const glm::vec4& color,
-             const glm::vec4& emission);
-    bool Visible(const glm::vec3& centre, float radius) const;
     // Brings what is kept for the instance up to date; `cull` keeps only the triangles facing the camera.
     void Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const;
     static void Append(const Kept& k, Batch& out);
     // Uploads the batch and draws it; on a software rasteriser in pieces, letting its threads start on
     // each while the next is set up.
     void DrawBatch(const Batch& b);
-    void DrawDebugLines(Engine& engine);
     void ForgetUnseen();
 
+    SceneCollector collector_;
+    DebugLines lines_;
     std::unique_ptr<GlProgram> program_;
-    std::vector<PrimitiveMesh> meshes_;
-    std::array<int, 6> fullMesh_{};
-    std::array<std::vector<Level>, 6> levels_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, lineVao_ = 0, lineVbo_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uViewProj_ = -1;
     bool piecewise_ = false;  // the triangles go in flushed pieces (see DrawBatch)
 
-    std::vector<Instance> opaque_;
-    std::vector<Blended> blended_;
+    std::vector<Instance> opaque_, blended_;  // blended: farthest first
     Batch merged_, blendedBatch_;
     std::vector<Stats> chunkStats_;
     std::vector<size_t> chunkVertices_, chunkIndices_;
@@ -139,12 +113,7 @@ private:
     float fogStart_ = 0, fogEnd_ = 0;
     bool fog_ = false;
     uint64_t lighting_ = 1, fogged_ = 1;
-    std::vector<Canvas*> canvases_;
-    bool walked_ = false;
-    std::array<glm::vec4, 6> planes_{};
     glm::vec3 camPos_{0};
-    float near_ = 0.1f;
-    float pixelsPerUnit_ = 1;  // screen pixels per world unit at distance 1
     int64_t frame_ = 0;
     Stats stats_;
 };

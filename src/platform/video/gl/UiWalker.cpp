@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAnimation.h"
+#include "platform/video/SceneCollector.h"
 
 namespace ls {
 
@@ -23,7 +24,7 @@ T* Exact(const GameObject* go) {
 
 void FindCanvases(GameObject* go, std::vector<Canvas*>& out) {
     if (!go->activeSelf()) return;
-    if (Canvas* c = Exact<Canvas>(go); c && c->enabled()) {
+    if (Canvas* c = SceneCollector::CanvasOn(go)) {
         out.push_back(c);
         return;  // a canvas inside a canvas is part of it
     }

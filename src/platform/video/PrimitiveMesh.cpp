@@ -1,4 +1,4 @@
-#include "platform/video/gl/PrimitiveMesh.h"
+#include "platform/video/PrimitiveMesh.h"
 
 #include <algorithm>
 #include <cmath>
