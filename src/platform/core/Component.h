@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Object.h"
@@ -13,11 +14,16 @@ namespace ls {
 class GameObject;
 class Transform;
 
-// Declares the type name a component reports in the scene dump.
-#define LS_COMPONENT(Name)                  \
-public:                                     \
-    const char* TypeName() const override { \
-        return #Name;                       \
+// Declares the type name a component reports in the scene dump, and which per-frame methods the class
+// has, so the engine's frame visits only the components that do something in each phase.
+#define LS_COMPONENT(Name)                                                                 \
+public:                                                                                    \
+    const char* TypeName() const override {                                                \
+        return #Name;                                                                      \
+    }                                                                                      \
+    unsigned FramePhases() const override {                                                \
+        return ::ls::DeclaredPhases<decltype(&Name::FixedUpdate), decltype(&Name::Update), \
+                                    decltype(&Name::LateUpdate)>();                        \
     }
 
 // A behaviour attached to a scene object.
@@ -38,6 +44,8 @@ public:
     ~Component() override;
 
     virtual const char* TypeName() const = 0;
+    // FixedUpdate, Update and LateUpdate as bits 0, 1 and 2: the ones this class overrides.
+    virtual unsigned FramePhases() const { return 7u; }
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
@@ -91,7 +99,18 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    uint8_t phases_ = 0;          // the engine's phase lists it is on
+    uint32_t phaseSlot_[3] = {};  // where, in each
     std::unordered_map<std::string, std::function<void()>> methods_;
 };
+
+// The FramePhases() bits of a class whose FixedUpdate, Update and LateUpdate have these member types: a
+// method still declared by Component itself is not overridden.
+template <class Fixed, class Update, class Late>
+constexpr unsigned DeclaredPhases() {
+    using Inherited = void (Component::*)();
+    return (std::is_same_v<Fixed, Inherited> ? 0u : 1u) | (std::is_same_v<Update, Inherited> ? 0u : 2u) |
+           (std::is_same_v<Late, Inherited> ? 0u : 4u);
+}
 
 }  // namespace ls

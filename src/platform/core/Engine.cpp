@@ -25,7 +25,7 @@ Engine::Engine() : clock_(std::make_unique<FixedClock>()) {
 Engine::~Engine() {
     // Everything goes, kept objects too, with their OnDisable/OnDestroy.
     for (auto& o : objects_)
-        if (!o->transform_.parent()) MarkDestroy(o.get());
+        if (o && !o->transform_.parent()) MarkDestroy(o.get());
     ProcessDestroys();
     routines_.Clear();
     if (settings_) settings_->Commit();
@@ -80,28 +80,46 @@ void Engine::RunFrame(double realDelta) {
     fixedAccumulator_ += deltaTime_;
     while (fixedDeltaTime > 0 && fixedAccumulator_ >= fixedDeltaTime) {
         fixedAccumulator_ -= fixedDeltaTime;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPhase(phases_[0], [](Component* c) { c->FixedUpdate(); });
         for (auto& m : modules_) m->OnFixedStep(fixedDeltaTime);
     }
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunPhase(phases_[1], [](Component* c) { c->Update(); });
     routines_.RunRoutines();
     routines_.RunInvokes();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(phases_[2], [](Component* c) { c->LateUpdate(); });
     for (auto& m : modules_) m->OnLateFrame();
     ProcessDestroys();
     CommitSettings();
     for (auto& m : modules_) m->OnFrameEnd();
     inFrame_ = false;
+}
+
+template <class Call>
+void Engine::RunPhase(PhaseList& list, Call call) {
+    // By index: a call may add components, which join the end of the list.
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (c && c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) call(c);
+    }
+}
+
+void Engine::Enlist(Component* c) {
+    c->phases_ = static_cast<uint8_t>(c->FramePhases() & 7u);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->phases_ & (1u << k))) continue;
+        c->phaseSlot_[k] = static_cast<uint32_t>(phases_[k].items.size());
+        phases_[k].items.push_back(c);
+    }
+}
+
+void Engine::Delist(Component* c) {
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->phases_ & (1u << k))) continue;
+        phases_[k].items[c->phaseSlot_[k]] = nullptr;
+        ++phases_[k].holes;
+    }
+    c->phases_ = 0;
 }
 
 void Engine::RunStarts() {
@@ -124,6 +142,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     raw->scene_ = scenes_.HandleForNewObject(buildDepth_ > 0);
+    raw->slot_ = objects_.size();
     objects_.push_back(std::move(go));
     if (parent) {
         raw->transform_.SetParent(parent, false);
@@ -133,7 +152,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
-    components_.push_back(c);
+    Enlist(c);
     if (buildDepth_ > 0)
         awakeQueue_.push_back(c);
     else
@@ -260,6 +279,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (auto& c : go->components_)
         if (!c->destroyed_) EndDestroyed(c.get());
     go->MarkDead();
+    freedObjects_.push_back(go);
     freedPending_ = true;
 }
 
@@ -267,6 +287,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     StopForDestroy(c);
     EndDestroyed(c);
+    lostComponents_.push_back(c->owner_);
 }
 
 void Engine::StopForDestroy(Component* c) {
@@ -278,6 +299,7 @@ void Engine::StopForDestroy(Component* c) {
 void Engine::EndDestroyed(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    Delist(c);
     c->MarkDead();
     for (auto& m : modules_) m->OnComponentDestroyed(c);
     freedPending_ = true;
@@ -285,25 +307,41 @@ void Engine::EndDestroyed(Component* c) {
 
 void Engine::DestroyAllButKept() {
     for (auto& o : objects_)
-        if (!o->transform_.parent() && o->scene_ != SceneLoader::kKeptScene) MarkDestroy(o.get());
+        if (o && !o->transform_.parent() && o->scene_ != SceneLoader::kKeptScene) MarkDestroy(o.get());
     ProcessDestroys();
 }
 
 void Engine::CollectFreed() {
     freedPending_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    // Only what was destroyed is visited, so a frame that frees a few objects costs little in a big scene.
+    for (PhaseList& list : phases_) {
+        if (list.holes < 32 || list.holes * 4 < list.items.size()) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i)
+            list.items[i]->phaseSlot_[&list - phases_] = static_cast<uint32_t>(i);
+        list.holes = 0;
+    }
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
-    // Detach freed objects from live parents, then free them.
-    for (auto& o : objects_) {
-        if (!o->freed_) continue;
+    for (GameObject* o : lostComponents_)
+        if (!o->freed_)
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    lostComponents_.clear();
+    // Detach freed objects from live parents, then free them in the order they were made.
+    for (GameObject* o : freedObjects_) {
         Transform* p = o->transform_.parent_;
         if (p && !p->gameObject()->freed_) p->DetachChild(&o->transform_);
     }
-    for (auto& o : objects_) {
-        if (o->freed_) continue;
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    std::sort(freedObjects_.begin(), freedObjects_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+    std::vector<GameObject*> freed;
+    freed.swap(freedObjects_);
+    for (GameObject* o : freed) objects_[o->slot_].reset();
+    emptySlots_ += freed.size();
+    if (emptySlots_ > 64 && emptySlots_ * 4 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+        emptySlots_ = 0;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freed_; });
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -321,7 +359,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform_.parent() && !o->freed_) out.push_back(o.get());
+        if (o && !o->transform_.parent() && !o->freed_) out.push_back(o.get());
     return out;
 }
 

@@ -81,7 +81,7 @@ public:
     void Destroy(Component* c, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject* go);
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - emptySlots_; }
     GameObject* Instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
@@ -169,6 +169,16 @@ private:
     void MarkDestroy(GameObject* go);
     void DestroyAllButKept();  // a single scene load
     void CollectFreed();
+    // The components a frame phase visits, in creation order; destroyed ones leave holes until the
+    // list is compacted at the end of a frame.
+    struct PhaseList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    template <class Call>
+    void RunPhase(PhaseList& list, Call call);
+    void Enlist(Component* c);
+    void Delist(Component* c);
     void OnComponentAttached(Component* c);
     void ActivateComponent(Component* c);    // Awake and OnEnable as due
     void DeactivateComponent(Component* c);  // OnDisable as due
@@ -178,8 +188,12 @@ private:
     static Engine* current_;
 
     std::unique_ptr<Clock> clock_;
+    // Freed objects leave null slots, compacted once they are a good part of the list.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
+    size_t emptySlots_ = 0;
+    std::vector<GameObject*> freedObjects_;    // this frame's
+    std::vector<GameObject*> lostComponents_;  // live objects with a component destroyed alone
+    PhaseList phases_[3];                      // FixedUpdate, Update, LateUpdate
     std::vector<Component*> startQueue_;
     std::vector<Component*> awakeQueue_;  // made during a build
     int buildDepth_ = 0;

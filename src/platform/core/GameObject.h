@@ -107,6 +107,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool freed_ = false;
+    size_t slot_ = 0;  // in the engine's object list
     int scene_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
 };
