@@ -19,6 +19,7 @@ GameObject* BuildTemplate() {
     auto* source = go->AddComponent<AudioSource>();
     source->playOnAwake = true;
     source->outputAudioMixerGroup = "Sfx";
+    source->spatialize = true;
     auto* remover = go->AddComponent<AutoDisablerOrDestroyer>();
     remover->IsToDestroy = true;
     go->SetActive(false);

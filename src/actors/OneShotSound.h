@@ -13,8 +13,8 @@ class GameObject;
 // Short-lived sound objects (figures, weapons, props): a copy of an inactive sound template that plays a
 // clip once when shown and removes itself 0.25 s after the clip ends.
 struct OneShotSound {
-    // The template: an inactive "OneShotSound" with an AudioSource on the "Sfx" group and an
-    // AutoDisablerOrDestroyer that destroys it.
+    // The template: an inactive "OneShotSound" with an AudioSource on the "Sfx" group, placed where the
+    // copy is made, and an AutoDisablerOrDestroyer that destroys it.
     static const Prefab& Template();
     // Copies `soundTemplate` at `at`, gives it the library clip `clipName` and a remover delay of the
     // clip's length + 0.25 s, then shows it. nullptr (and nothing made) when the template is empty, the

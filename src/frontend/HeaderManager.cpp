@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "audio/Audio_Manager.h"
 #include "frontend/GameLinks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -16,7 +17,7 @@ void HeaderManager::Awake() {
 
 void HeaderManager::Start() {
     StartUpHeader();
-    // The menu music starts here once the sound manager is part of the game.
+    if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::MenuIntro);
 }
 
 void HeaderManager::StartUpHeader() {

@@ -4,6 +4,7 @@
 #include "actors/FigureBuilder.h"
 #include "actors/FigureTemplates.h"
 #include "ads/BannerHelperScript.h"
+#include "audio/Audio_OnClick.h"
 #include "frontend/ExitMenuHandler.h"
 #include "frontend/GameLinks.h"
 #include "frontend/HeaderManager.h"
@@ -31,6 +32,10 @@
 namespace ls {
 
 namespace {
+
+void ClickSound(Button* b, ClickType kind) {
+    if (b) b->gameObject()->AddComponent<Audio_OnClick>()->ClickSoundTypeIs = kind;
+}
 using Ui::Anchor;
 using Effect = UiAnimation::Effect;
 const Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
@@ -134,6 +139,10 @@ void BuildMainScreen(MenuManager* menu, GameObject* canvas, SettingsMenuHandler*
     gear->AddListener([settings] { settings->Open(); });
     set->BtnBack = Ui::MakeButton(s, "ExitBtn", "EXIT", Anchor::Left(), {425, -245}, {185, 70}, kSlate);
     set->BackTo = MenuItemType::Exit;
+    ClickSound(play, ClickType::PlayBtn);
+    ClickSound(shop, ClickType::PlayBtn);
+    ClickSound(gear, ClickType::Settings_Pause);
+    ClickSound(set->BtnBack.get(), ClickType::BackBtn);
 }
 
 void BuildShopScreen(MenuManager* menu, GameObject* canvas) {
@@ -197,6 +206,8 @@ void BuildLevelsScreen(MenuManager* menu, GameObject* canvas) {
     play->AddListener([levels] { levels->OnPlayBtn(); });
     set->BtnBack = Ui::MakeButton(s, "BackBtn", "BACK", Anchor::BottomLeft(), {30, 30}, {220, 76}, kSlate);
     set->BackTo = MenuItemType::MainMenu;
+    ClickSound(play, ClickType::PlayBtn);
+    ClickSound(set->BtnBack.get(), ClickType::BackBtn);
 }
 
 void BuildExitScreen(MenuManager* menu, GameObject* canvas) {

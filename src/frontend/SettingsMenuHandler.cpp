@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "audio/Audio_Manager.h"
+#include "audio/VibrationManager.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/settings/PlayerPrefs.h"
@@ -97,21 +99,30 @@ void SettingsMenuHandler::StoreLevels(float music, float sound) {
     PlayerPrefs::SetFloat(SoundPref, sound);
 }
 
+// The sound manager, when there is one, stores the level and sets the mixer in one go.
 void SettingsMenuHandler::SetMusicValue(float v) {
-    StoreLevels(v, StoredSound());
+    if (Audio_Manager::instance)
+        Audio_Manager::instance->SetMusicValue(v);
+    else
+        StoreLevels(v, StoredSound());
     SetText(MusicValueText, Percent(v));
 }
 
 void SettingsMenuHandler::SetSoundValue(float v) {
-    StoreLevels(StoredMusic(), v);
+    if (Audio_Manager::instance)
+        Audio_Manager::instance->SetSoundValue(v);
+    else
+        StoreLevels(StoredMusic(), v);
     SetText(SfxValueText, Percent(v));
 }
 
 void SettingsMenuHandler::SetCanVibrationValue(bool Value) {
     CanVibrate = Value;
     PlayerPrefs::SetInt(VibrationPref, Value ? 1 : 0);
-    // The vibration manager takes this over once it is part of the game.
-    if (Engine* e = Engine::TryGet(); e && e->GetModule<Haptics>()) Haptics::SetHapticsActive(Value);
+    if (VibrationManager::instance)
+        VibrationManager::instance->SetHapticValue(Value);
+    else if (Engine* e = Engine::TryGet(); e && e->GetModule<Haptics>())
+        Haptics::SetHapticsActive(Value);
     Refresh();
 }
 

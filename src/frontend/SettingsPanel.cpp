@@ -1,5 +1,6 @@
 #include "frontend/SettingsPanel.h"
 
+#include "audio/Audio_OnClick.h"
 #include "frontend/SettingsMenuHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -65,6 +66,11 @@ SettingsMenuHandler* BuildSettingsPanel(GameObject* canvas) {
                                      SettingsMenuHandler::kMaxSensitivity);
     h->SensitivityValueText = RowValue(box, "SensitivityValue", -130);
     h->CloseBtn = Ui::MakeButton(box, "CloseBtn", "BACK", Anchor::Centre(), {0, -215}, {300, 70});
+
+    for (auto [button, kind] : {std::pair{h->VibrationOnBtn, ClickType::Settings_Pause},
+                                std::pair{h->VibrationOffBtn, ClickType::Settings_Pause},
+                                std::pair{h->CloseBtn, ClickType::BackBtn}})
+        if (Button* b = button.get()) b->gameObject()->AddComponent<Audio_OnClick>()->ClickSoundTypeIs = kind;
 
     h->SettingsPanel = panel;
     panel->SetActive(false);

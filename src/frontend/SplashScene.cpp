@@ -3,6 +3,7 @@
 #include "ads/AdsSetup.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FAnalytics.h"
+#include "audio/SoundSetup.h"
 #include "frontend/GameLinks.h"
 #include "frontend/GameStater.h"
 #include "frontend/LoadingScreen.h"
@@ -37,6 +38,8 @@ void BuildKept() {
     kept->AddComponent<AnalyticsManager>();
     kept->AddComponent<FAnalytics>();
     BuildAdSystems(CurrentAdSettings());
+    SoundSetup::BuildAudioManager();
+    SoundSetup::BuildVibrationManager();
 
     GameObject* overlay = Ui::Canvas("LoadingCanvas", 100);
     DontDestroyOnLoad(overlay);

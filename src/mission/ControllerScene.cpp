@@ -2,6 +2,7 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/props/FlyingBoxSetup.h"
+#include "audio/Audio_OnClick.h"
 #include "frontend/SettingsMenuHandler.h"
 #include "frontend/SettingsPanel.h"
 #include "mission/GameManager.h"
@@ -240,6 +241,24 @@ void BuildControllerScene() {
         Ui::MakeButton(item, "BtnGetShopItemYes", "WATCH", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
     p.BtnGetShopItemNo = Ui::MakeButton(item, "BtnGetShopItemNo", "NO THANKS", Anchor::Centre(), {-170, -200},
                                         {300, 84}, kPanel);
+
+    // --- click sounds
+    auto click = [](const Ref<Button>& b, ClickType kind) {
+        if (b) b->gameObject()->AddComponent<Audio_OnClick>()->ClickSoundTypeIs = kind;
+    };
+    click(pause, ClickType::Settings_Pause);
+    click(settingsBtn, ClickType::Settings_Pause);
+    click(u.PauseScreenResumeBtn, ClickType::BackBtn);
+    click(u.PauseScreenRestartBtn, ClickType::PlayBtn);
+    click(u.PauseScreenHomeBtn, ClickType::BackBtn);
+    click(u.BtnWinNext, ClickType::PlayBtn);
+    click(u.BtnLoseNext, ClickType::PlayBtn);
+    for (const Ref<Button>& video :
+         {u.BtnWinClaimNext, u.BtnLoseRevive, gm->BtnFlyingBoxYes, p.BtnUnlimtedAmmoYes, p.BtnGetShopItemYes})
+        click(video, ClickType::ShopBuy_Video);
+    for (const Ref<Button>& no :
+         {Ref<Button>(rateClose), gm->BtnFlyingBoxNo, p.BtnUnlimtedAmmoNo, p.BtnGetShopItemNo})
+        click(no, ClickType::BackBtn);
 
     Text* tut1 = Ui::Label(hud, "TutorialSet1", "DRAG TO AIM, PRESS AND HOLD TO RAISE THE SCOPE", 34,
                            Anchor::Bottom(), {0, 150}, {1100, 50});

@@ -7,6 +7,8 @@
 #include "ads/AB_testing_Script.h"
 #include "ads/AdsScript.h"
 #include "analytics/AnalyticsManager.h"
+#include "audio/Audio_Manager.h"
+#include "audio/VibrationManager.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
 #include "mission/LevelDataHandler.h"
@@ -89,6 +91,7 @@ void GameManager::SetupAllUiButtons() {
 // ---------------------------------------------------------------- start of play
 
 void GameManager::StartGamePlay() {
+    if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Gameplay);
     ControllerManager::instance->SetupController();
     LoadingScreen::SetActive(false, 0);
 
@@ -174,14 +177,17 @@ void GameManager::SetTrapCiviCount(int TrapCivisLeft) {
 }
 
 void GameManager::EnemyKilled() {
+    if (VibrationManager::instance) VibrationManager::instance->VibrateOnEnemyKilled();
     SetEnemiesCount(TotalEnemiesLeft - 1);
 }
 
 void GameManager::TrapKilled() {
+    if (VibrationManager::instance) VibrationManager::instance->VibrateOnEnemyKilled();
     TotalTrapCivisLeft -= 1;
 }
 
 void GameManager::CiviKilled() {
+    if (VibrationManager::instance) VibrationManager::instance->VibrateOnCiviKilled();
     GameEnd_Lose(LoseType::CiviKilled);
 }
 
@@ -321,6 +327,7 @@ void GameManager::GameEnd_Won() {
 Routine GameManager::WinRoutine() {
     auto& u = AllGameplayUiRefrences;
     co_await WaitForSeconds(1.5f);
+    if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Victory);
     Show(PlayerHudCanves, false);
     Show(u.PlayerHudBase, false);
     Trigger(PlayerGfxAnimator, "Won");
@@ -356,6 +363,7 @@ void GameManager::GameEnd_Lose(LoseType loseTypeX) {
 Routine GameManager::LoseRoutine(LoseType type) {
     auto& u = AllGameplayUiRefrences;
     co_await WaitForSeconds(1.0f);
+    if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Defeat);
     Show(PlayerHudCanves, false);
     Show(u.PlayerHudBase, false);
     Trigger(PlayerGfxAnimator, ToString(type));
@@ -406,6 +414,7 @@ void GameManager::OnBtnLoseRevive() {
 void GameManager::OnBtnLoseRevive_Process() {
     auto& u = AllGameplayUiRefrences;
     if (ControllerManager* c = ControllerManager::instance.get()) c->SetHealth(c->MaxHealth, false);
+    if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Gameplay);
     Trigger(PlayerGfxAnimator, "Revive");
     ShowOwner(u.PauseBtn, true);
     Show(u.PlayerHudBase, true);

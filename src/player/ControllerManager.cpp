@@ -7,6 +7,7 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/EnemySpawner.h"
 #include "actors/ExtrasSpwaner.h"
+#include "audio/VibrationManager.h"
 #include "mission/GameManager.h"
 #include "mission/LevelDataHandler.h"
 #include "mission/LevelDataSet.h"
@@ -203,7 +204,7 @@ void ControllerManager::PlayerTakeDamage(float Damage) {
     if (!gm || gm->gameplayState != GameplayState::OnGoing) return;
     if (!DontTakeDamage) {
         SetHealth(CurrentHealth - Damage, false);
-        // Haptics: VibrationManager::instance->VibrateOnPlayerHurt() once the vibration manager exists.
+        if (VibrationManager::instance) VibrationManager::instance->VibrateOnPlayerHurt();
     }
     if (Animator* a = DamageAnim.get()) a->SetTrigger("Hit");
     if (CurrentHealth <= 0.0f) gm->GameEnd_Lose(LoseType::PlayerDied);

@@ -9,6 +9,7 @@
 #include "actors/OneShotSound.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -194,6 +195,8 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     cam->nearClipPlane = 0.05f;
     cam->farClipPlane = 2000.0f;
     rig->ViewCamera = cam;
+    // The ears go where the eyes go, so a shot on the left of the view sounds on the left.
+    camObj->AddComponent<AudioListener>();
 
     GameObject* aimObj = GameObject::Create("AimControllerManager");
     auto* aim = aimObj->AddComponent<AimControllerManager>();

@@ -11,6 +11,7 @@
 #include "actors/enemies/EnemyAi.h"
 #include "actors/enemies/EnemyHitBox.h"
 #include "actors/props/ExplosiveScript.h"
+#include "audio/VibrationManager.h"
 #include "mission/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -136,6 +137,7 @@ void WeaponsScript::CreateBulletArtifactes() {
     MakeFlash();
     Invoke("MakeShell", 0.15f, [this] { MakeShell(); });
     PlayFireSound();
+    if (VibrationManager::instance) VibrationManager::instance->VibrateOnFire();
     if (GameManager* gm = GameManager::instance.get()) gm->DecreseBullet(1);
 }
 

@@ -57,6 +57,7 @@ GameObject* BuildSound() {
     auto* source = go->AddComponent<AudioSource>();
     source->playOnAwake = true;
     source->outputAudioMixerGroup = "Sfx";
+    source->spatialize = true;
     go->AddComponent<AutoDisablerOrDestroyer>()->IsToDestroy = true;
     go->SetActive(false);
     return go;

@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/AutoDisablerOrDestroyer.h"
-#include "actors/enemies/EnemyHitBox.h"
 #include "actors/OneShotSound.h"
+#include "actors/enemies/EnemyHitBox.h"
+#include "audio/VibrationManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -45,8 +46,10 @@ void ExplosiveScript::ExplodeObject() {
         if (auto* other = go->GetComponent<ExplosiveScript>()) other->ExplodeObject();
     }
 
-    // Haptics are not part of the game yet, so the phone never buzzes.
-    Debug::Log("<color=yellow> Cannont Use Mobile Vibration, Vibration Manager Not Found </color>");
+    if (VibrationManager::instance)
+        VibrationManager::instance->VibrateOnExplotion();
+    else
+        Debug::Log("<color=yellow> Cannont Use Mobile Vibration, Vibration Manager Not Found </color>");
 
     Destroy(gameObject());
 }

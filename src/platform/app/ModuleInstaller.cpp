@@ -81,7 +81,7 @@ void ModuleInstaller::InstallWindow(Engine& engine, const WindowOptions& options
     Backends b;
     b.window = std::make_shared<SdlWindow>(options);
     b.haptics = [] { return std::make_unique<SdlHapticsBackend>(MakeSdlRumbler()); };
-    b.audio = [] { return AudioDevice::Create(AudioDevice::kSdlBackend); };
+    b.audio = [] { return AudioDevice::Create(AudioDevice::kOpenAlBackend); };
     b.video = [&] {
         auto video = std::make_unique<GlVideoSystem>(b.window);
         video->SetFrameCounterVisible(options.frameCounter);

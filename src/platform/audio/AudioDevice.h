@@ -1,5 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,19 +19,31 @@ struct VoiceSettings {
     float pitch = 1.0f;   // playback rate, clamped to 0..3; 2 plays twice as fast and an octave up
     bool loop = false;
     std::string group{};
+    // Where the sound happens, in world space. Without one it plays at the listener, the same in both ears
+    // and at every distance (music, clicks).
+    std::optional<glm::vec3> position{};
 };
 
-// The sound output of the engine. Backends: "sdl" plays through the default SDL2 audio device, "null"
-// plays nothing but records every request and runs voices on the time it is given. All methods are
-// called from the game thread.
+// Where the ears are: a world position and the way the face and the top of the head point.
+struct ListenerPose {
+    glm::vec3 position{0, 0, 0};
+    glm::vec3 forward{0, 0, 1};
+    glm::vec3 up{0, 1, 0};
+};
+
+// The sound output of the engine. Backends: "openal" mixes with OpenAL Soft (placed sounds, a limiter)
+// and plays through the default SDL2 audio device; "sdl" is the older mono mixer on the SDL2 device;
+// "null" plays nothing but records every request and runs voices on the time it is given. All methods
+// are called from the game thread.
 class AudioDevice {
 public:
+    static constexpr std::string_view kOpenAlBackend = "openal";
     static constexpr std::string_view kSdlBackend = "sdl";
     static constexpr std::string_view kNullBackend = "null";
 
     virtual ~AudioDevice() = default;
 
-    // Picks a backend by name. When the SDL device cannot be opened (no sound card, CI) or the name is
+    // Picks a backend by name. When the device cannot be opened (no sound card, CI) or the name is
     // unknown, a yellow log line says so and the null backend is returned. Never returns nullptr.
     static std::unique_ptr<AudioDevice> Create(std::string_view backend);
 
@@ -49,6 +63,10 @@ public:
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
     // Switching looping off lets the voice run to the end of the clip and stop there.
     virtual void SetLoop(VoiceId voice, bool loop) = 0;
+    // Moves a placed voice; a voice started without a position stays at the listener.
+    virtual void SetPosition(VoiceId voice, const glm::vec3& position) = 0;
+    virtual void SetListener(const ListenerPose& pose) { listener_ = pose; }
+    const ListenerPose& Listener() const { return listener_; }
     // Play position in seconds of clip time; 0 for an unknown voice.
     virtual float Time(VoiceId voice) const = 0;
     virtual int PlayingCount() const = 0;
@@ -59,6 +77,7 @@ public:
 
 protected:
     AudioMixer mixer_;
+    ListenerPose listener_;
 };
 
 }  // namespace ls

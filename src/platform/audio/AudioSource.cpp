@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Transform.h"
 
 namespace ls {
 
@@ -17,6 +18,11 @@ AudioDevice* AudioSource::ExistingDevice() {
     return system ? &system->Device() : nullptr;
 }
 
+std::optional<glm::vec3> AudioSource::Placement() const {
+    if (!spatialize) return std::nullopt;
+    return transform().position();
+}
+
 void AudioSource::Play() {
     AudioDevice* device = CurrentDevice();
     if (device == nullptr) return;
@@ -25,7 +31,9 @@ void AudioSource::Play() {
                            .volume = EffectiveVolume(1.0f),
                            .pitch = pitch,
                            .loop = loop,
-                           .group = outputAudioMixerGroup});
+                           .group = outputAudioMixerGroup,
+                           .position = Placement()});
+    if (spatialize) sentPosition_ = transform().position();
     sentVolume_ = volume;
     sentPitch_ = pitch;
     sentLoop_ = loop;
@@ -50,7 +58,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
                                      .volume = EffectiveVolume(volumeScale),
                                      .pitch = pitch,
                                      .loop = false,
-                                     .group = outputAudioMixerGroup});
+                                     .group = outputAudioMixerGroup,
+                                     .position = Placement()});
+    if (spatialize) sentPosition_ = transform().position();
     if (id != kNoVoice) oneShots_.emplace_back(id, volumeScale);
 }
 
@@ -71,6 +81,13 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::LateUpdate() {
+    if (spatialize && transform().position() != sentPosition_) {
+        sentPosition_ = transform().position();
+        if (AudioDevice* device = ExistingDevice()) {
+            if (voice_ != kNoVoice) device->SetPosition(voice_, sentPosition_);
+            for (const auto& shot : oneShots_) device->SetPosition(shot.first, sentPosition_);
+        }
+    }
     const bool levelChanged = volume != sentVolume_ || mute != sentMute_;
     if (!levelChanged && pitch == sentPitch_ && loop == sentLoop_) return;
     AudioDevice* device = ExistingDevice();
@@ -103,6 +120,7 @@ void AudioSource::DumpState(nlohmann::json& out) const {
     out["loop"] = loop;
     out["mute"] = mute;
     out["outputAudioMixerGroup"] = outputAudioMixerGroup;
+    out["spatialize"] = spatialize;
     out["isPlaying"] = isPlaying();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     bool playOnAwake = true;
     bool mute = false;
     std::string outputAudioMixerGroup;
+    // Placed at its object: louder in the ear on its side and softer with distance from the listener.
+    // Off, it plays at the listener (music, clicks).
+    bool spatialize = false;
 
     // Plays `clip` from its start, cutting off what this source was playing (one-shots go on).
     void Play();
@@ -47,6 +52,7 @@ private:
     float EffectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
     static AudioDevice* CurrentDevice();
     static AudioDevice* ExistingDevice();
+    std::optional<glm::vec3> Placement() const;
 
     VoiceId voice_ = kNoVoice;
     std::vector<std::pair<VoiceId, float>> oneShots_;  // voice, volume scale
@@ -55,6 +61,7 @@ private:
     float sentPitch_ = 1.0f;
     bool sentLoop_ = false;
     bool sentMute_ = false;
+    glm::vec3 sentPosition_{0, 0, 0};
 };
 
 }  // namespace ls

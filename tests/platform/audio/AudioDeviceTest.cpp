@@ -40,9 +40,9 @@ TEST(AudioDeviceTest, SdlWithoutAUsableDeviceFallsBackToNullWithAWarning) {
 
 TEST(AudioDeviceTest, UnknownBackendFallsBackToNull) {
     Debug::ClearHistory();
-    std::unique_ptr<AudioDevice> device = AudioDevice::Create("openal");
+    std::unique_ptr<AudioDevice> device = AudioDevice::Create("no-such-backend");
     EXPECT_EQ(device->BackendName(), "null");
-    EXPECT_TRUE(Debug::HistoryContains("openal"));
+    EXPECT_TRUE(Debug::HistoryContains("no-such-backend"));
 }
 
 TEST(AudioDeviceTest, SdlBackendPlaysAClipToItsEndOnTheAudioThread) {

@@ -15,6 +15,9 @@ AudioRequest& NullAudioDevice::Record(AudioRequest::Kind kind, VoiceId voice) {
         r.pitch = v->pitch;
         r.loop = v->loop;
         r.group = std::string(AudioMixer::GroupName(v->group));
+        for (const auto& [id, at] : positions_) {
+            if (id == voice) r.position = at;
+        }
     }
     return r;
 }
@@ -24,8 +27,10 @@ VoiceId NullAudioDevice::Play(const VoiceSettings& settings) {
     ReleaseFinished();
     const VoiceId id =
         voices_.Add(settings.clip, settings.volume, settings.pitch, settings.loop, settings.group);
+    if (id != kNoVoice && settings.position) positions_.emplace_back(id, *settings.position);
     AudioRequest& r = Record(AudioRequest::Kind::Play, id);
     if (id == kNoVoice) {
+        r.position = settings.position;
         r.clip = settings.clip ? settings.clip->name : std::string();
         r.volume = VoiceTable::ClampVolume(settings.volume);
         r.pitch = VoiceTable::ClampPitch(settings.pitch);
@@ -65,6 +70,13 @@ void NullAudioDevice::SetLoop(VoiceId voice, bool loop) {
     Record(AudioRequest::Kind::SetLoop, voice).loop = loop;
 }
 
+void NullAudioDevice::SetPosition(VoiceId voice, const glm::vec3& position) {
+    for (auto& [id, at] : positions_) {
+        if (id == voice) at = position;
+    }
+    Record(AudioRequest::Kind::SetPosition, voice).position = position;
+}
+
 float NullAudioDevice::Time(VoiceId voice) const {
     const Voice* v = voices_.Find(voice);
     if (v == nullptr || !v->clip) return 0.0f;
@@ -86,6 +98,7 @@ void NullAudioDevice::Update(double realDeltaSeconds) {
 void NullAudioDevice::ReleaseFinished() {
     std::vector<Voice> finished;
     voices_.TakeFinished(finished);
+    std::erase_if(positions_, [this](const auto& p) { return voices_.Find(p.first) == nullptr; });
 }
 
 std::vector<AudioRequest> NullAudioDevice::RequestsOf(AudioRequest::Kind kind) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace ls {
 
 // One thing the null backend was asked to do, or saw happen (`Ended`), stamped with its own clock.
 struct AudioRequest {
-    enum class Kind { Play, Stop, StopAll, SetVolume, SetPitch, SetLoop, Ended };
+    enum class Kind { Play, Stop, StopAll, SetVolume, SetPitch, SetLoop, SetPosition, Ended };
 
     Kind kind = Kind::Play;
     VoiceId voice = kNoVoice;
@@ -21,6 +22,8 @@ struct AudioRequest {
     float pitch = 0.0f;
     bool loop = false;
     std::string group;
+    // Where the voice was placed (Play with a position, SetPosition); none for a voice at the listener.
+    std::optional<glm::vec3> position;
 };
 
 // Headless sound: mixes nothing in real time, records every request and advances voices only when
@@ -39,6 +42,7 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
     void SetLoop(VoiceId voice, bool loop) override;
+    void SetPosition(VoiceId voice, const glm::vec3& position) override;
     float Time(VoiceId voice) const override;
     int PlayingCount() const override { return voices_.PlayingCount(); }
     void Update(double realDeltaSeconds) override;
@@ -55,6 +59,7 @@ private:
     void ReleaseFinished();
 
     VoiceTable voices_;
+    std::vector<std::pair<VoiceId, glm::vec3>> positions_;  // placed voices still in the table
     std::vector<AudioRequest> requests_;
     double now_ = 0.0;
 };

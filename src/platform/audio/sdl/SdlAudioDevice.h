@@ -31,6 +31,8 @@ public:
     void SetVolume(VoiceId voice, float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
     void SetLoop(VoiceId voice, bool loop) override;
+    // This mixer is mono: every voice sounds at the listener.
+    void SetPosition(VoiceId, const glm::vec3&) override {}
     float Time(VoiceId voice) const override;
     int PlayingCount() const override;
     void Update(double realDeltaSeconds) override;
