@@ -15,8 +15,8 @@ namespace {
 
 // Music sits well under the effects: a shot or a blast must cut through it, and a long track at the
 // level of a shot tires the ear. Clicks and streak lines sit between.
-constexpr float kMusicLevel = 0.3f;
-constexpr float kClickLevel = 0.6f;
+constexpr float kMusicLevel = 0.55f;
+constexpr float kClickLevel = 0.7f;
 constexpr float kStreakLevel = 0.8f;
 
 AudioClipPtr Clip(std::string_view name) {
