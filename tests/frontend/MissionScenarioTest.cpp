@@ -138,6 +138,13 @@ TEST(MissionScenario, LevelTwoIsWonShotByShotWithTheLastKillInSlowMotion) {
 
     const json menu = Load(m.Dump("menu"));
     EXPECT_EQ(menu["scenes"], json::array({1}));
+    // Next returns to the level map, the level just won completed and the next one active.
+    EXPECT_TRUE(Active(menu, "MenuCanvas/Screens/LevelsScreen"));
+    EXPECT_FALSE(Active(menu, "MenuCanvas/Screens/MainMenuScreen"));
+    const std::string cards = "MenuCanvas/Screens/LevelsScreen/CardsView/Content/";
+    EXPECT_EQ(Component(menu, cards + "Card2", "LevelSelectionDataSet")["levelSelectType"], "Completed");
+    EXPECT_EQ(Component(menu, cards + "Card3", "LevelSelectionDataSet")["levelSelectType"], "Active");
+    EXPECT_FALSE(Active(menu, "LoadingCanvas/LoadScreenObject"));
     EXPECT_EQ(StoredInt(m.Settings(), "Gold_"), 10000 + reward);
     EXPECT_EQ(StoredInt(m.Settings(), "_Level"), 3);
 }
