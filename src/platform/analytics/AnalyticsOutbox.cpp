@@ -133,7 +133,7 @@ std::string AnalyticsOutbox::Connect(bool& badFile) {
         return "damaged: " + verdict;
     }
     const char* schema =
-        "CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
+        "CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY, id TEXT NOT NULL, "
         "service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, time INTEGER NOT NULL, "
         "session TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS dropped (service TEXT PRIMARY KEY NOT NULL, count INTEGER NOT NULL);";
