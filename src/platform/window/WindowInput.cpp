@@ -27,7 +27,7 @@ GameObject* FindActiveByName(GameObject* go, std::string_view name) {
 }  // namespace
 
 WindowInput::WindowInput(Engine& engine, std::shared_ptr<SdlWindow> window)
-    : engine_(engine), window_(std::move(window)), router_(TouchInput::Get(), engine) {
+    : engine_(engine), window_(std::move(window)), router_(TouchInput::Get(), engine), navigator_(engine) {
     lastCounter_ = SDL_GetPerformanceCounter();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
 }
@@ -57,6 +57,15 @@ bool WindowInput::ClickNamedButton(const Engine& engine, std::string_view name) 
 
 bool WindowInput::PauseOrResume(const Engine& engine) {
     return ClickNamedButton(engine, "ResumeBtn") || ClickNamedButton(engine, "PauseBtn");
+}
+
+bool WindowInput::Navigating() const {
+    Rect area;
+    return !router_.SceneFireArea(area);
+}
+
+void WindowInput::NavigateBack() {
+    if (!navigator_.Back()) PauseOrResume(engine_);
 }
 
 std::filesystem::path WindowInput::NextScreenshotFile() {
@@ -108,10 +117,31 @@ void WindowInput::Pump() {
                     router_.MouseLeft();
                 break;
             case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (Navigating()) {
+                    // Held arrows repeat, as in any menu.
+                    if (k == SDLK_UP || k == SDLK_DOWN || k == SDLK_LEFT || k == SDLK_RIGHT) {
+                        navigator_.Move({k == SDLK_RIGHT  ? 1.0f
+                                         : k == SDLK_LEFT ? -1.0f
+                                                          : 0.0f,
+                                         k == SDLK_UP     ? 1.0f
+                                         : k == SDLK_DOWN ? -1.0f
+                                                          : 0.0f});
+                        break;
+                    }
+                    if (!e.key.repeat &&
+                        (k == SDLK_SPACE || k == SDLK_KP_ENTER || (k == SDLK_RETURN && !alt))) {
+                        navigator_.Activate();
+                        break;
+                    }
+                }
+                if (e.key.repeat) break;
                 if (k == SDLK_ESCAPE) {
-                    PauseOrResume(engine_);
+                    if (Navigating())
+                        NavigateBack();
+                    else
+                        PauseOrResume(engine_);
                 } else if (k == SDLK_F1) {
                     DebugDraw::SetEnabled(!DebugDraw::Enabled());
                 } else if (k == SDLK_F3) {
@@ -177,18 +207,32 @@ void WindowInput::Pump() {
                     controllers_.erase(it);
                 }
                 break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) PauseOrResume(engine_);
+            case SDL_CONTROLLERBUTTONDOWN: {
+                const auto b = e.cbutton.button;
+                if (b == SDL_CONTROLLER_BUTTON_START) {
+                    PauseOrResume(engine_);
+                } else if (Navigating()) {
+                    if (b == SDL_CONTROLLER_BUTTON_DPAD_UP) navigator_.Move({0, 1});
+                    if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN) navigator_.Move({0, -1});
+                    if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) navigator_.Move({-1, 0});
+                    if (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) navigator_.Move({1, 0});
+                    if (b == SDL_CONTROLLER_BUTTON_A) navigator_.Activate();
+                    if (b == SDL_CONTROLLER_BUTTON_B) NavigateBack();
+                }
                 break;
+            }
             default:
                 break;
         }
     }
     // Held state of the sticks, triggers and keys.
-    glm::vec2 stick{0};
+    glm::vec2 stick{0}, leftStick{0};
     float trigger = 0;
     for (auto& [id, c] : controllers_) {
         auto* gc = static_cast<SDL_GameController*>(c);
+        const glm::vec2 l{SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                          -SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
+        if (glm::length(l) > glm::length(leftStick)) leftStick = l;
         const glm::vec2 s{SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX) / 32767.0f,
                           -SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY) / 32767.0f};
         if (glm::length(s) > glm::length(stick)) stick = s;
@@ -196,11 +240,26 @@ void WindowInput::Pump() {
             std::max(trigger, SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f);
     }
     router_.Gamepad(stick, trigger, dt);
+    const bool navigating = Navigating();
+    // A pushed left stick moves the focus once, then again every quarter second while held.
+    stickRepeat_ -= dt;
+    if (!navigating || glm::length(leftStick) < 0.5f) {
+        stickRepeat_ = 0;
+    } else if (stickRepeat_ <= 0) {
+        navigator_.Move(std::abs(leftStick.x) > std::abs(leftStick.y)
+                            ? glm::vec2(leftStick.x > 0 ? 1 : -1, 0)
+                            : glm::vec2(0, leftStick.y > 0 ? 1 : -1));
+        stickRepeat_ = 0.25f;
+    }
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const glm::vec2 arrows{
         static_cast<float>(keys[SDL_SCANCODE_RIGHT]) - static_cast<float>(keys[SDL_SCANCODE_LEFT]),
         static_cast<float>(keys[SDL_SCANCODE_UP]) - static_cast<float>(keys[SDL_SCANCODE_DOWN])};
-    router_.Keys(arrows, keys[SDL_SCANCODE_SPACE] != 0, dt);
+    // In the menus the keys belong to the focus, not to the aim and the fire control.
+    if (navigating)
+        router_.Keys({0, 0}, false, dt);
+    else
+        router_.Keys(arrows, keys[SDL_SCANCODE_SPACE] != 0, dt);
     router_.EndFrame();
     if (video && router_.TouchUsed()) {
         Rect area;
