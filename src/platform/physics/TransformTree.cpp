@@ -13,7 +13,8 @@ TransformTree::~TransformTree() {
 
 void TransformTree::Unwatch(size_t i) {
     Info& info = info_[i];
-    if (info.gone) return;
+    // A dead node was unwatched when it died, so its transform may be long gone without telling us.
+    if (info.gone || info.dead) return;
     Transform* t = nodes_[i].t;
     if (t->watcher() == this) t->SetWatcher(nullptr, -1);
 }

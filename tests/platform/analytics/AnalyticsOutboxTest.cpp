@@ -3,12 +3,24 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/analytics/AnalyticsOutbox.h"
 #include "platform/core/Debug.h"
 #include "support/Process.h"
 
 namespace {
+
+// Ignores `p` and everything reachable from it in the sanitizer build's leak check.
+void IgnoreLeak(const void* p) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(p);
+#else
+    (void)p;
+#endif
+}
 
 using ls::AnalyticsEvent;
 using ls::AnalyticsOutbox;
@@ -52,9 +64,10 @@ TEST(AnalyticsOutbox, CommittedEventsSurviveAReopenUncommittedOnesDoNot) {
         EXPECT_EQ(box->Count(), 2u);
         box->Add(Event("event", "c"));
         EXPECT_EQ(box->Count(), 2u) << "an event is not in the outbox before its frame commits";
-        // Dropped without the destructor's commit, as a killed process would.
+        // Dropped without the destructor's commit, as a killed process would; the leak checker is told
+        // that this one is on purpose.
         std::unique_ptr<AnalyticsOutbox> leak = std::move(box);
-        (void)leak.release();
+        IgnoreLeak(leak.release());
     }
     auto again = AnalyticsOutbox::Open(dir / "analytics.db");
     EXPECT_EQ(Ids(*again, "event"), std::vector<std::string>{"a"});
