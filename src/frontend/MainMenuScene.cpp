@@ -68,8 +68,8 @@ void BuildCharacterView(MainMenuHandler* handler) {
     auto* cam = skinCam->AddComponent<Camera>();
     cam->fieldOfView = 30.0f;
     cam->backgroundColor = Color(0.16f, 0.2f, 0.27f, 1.0f);
-    skinCam->transform().SetPosition({-1.1f, 1.25f, 5.6f});
-    skinCam->transform().LookAt({-1.1f, 1.0f, 0.0f});
+    skinCam->transform().SetPosition({1.25f, 1.2f, 5.6f});
+    skinCam->transform().LookAt({1.25f, 1.0f, 0.0f});
 
     GameObject* shopCam = GameObject::Create("ShopCamera");
     shopCam->tag = "MainCamera";
@@ -79,7 +79,7 @@ void BuildCharacterView(MainMenuHandler* handler) {
 
     GameObject* character = GameObject::Create("CharacterObject");
     GameObject* model = Engine::Get().Instantiate(MenuModelPrefab(), &character->transform());
-    model->transform().SetLocalEulerAngles({0.0f, 20.0f, 0.0f});
+    model->transform().SetLocalEulerAngles({0.0f, -25.0f, 0.0f});
     FigureBuilder::Piece("Plinth", &character->transform(), PrimitiveType::Cylinder, {0, -0.06f, 0},
                          {1.3f, 0.12f, 1.3f}, Color(0.25f, 0.27f, 0.32f, 1.0f), 0);
     auto* selector = character->AddComponent<MainMenuPlayerItemSelector>();
@@ -125,19 +125,19 @@ void BuildMainScreen(MenuManager* menu, GameObject* canvas, SettingsMenuHandler*
     auto* handler = s->AddComponent<MainMenuHandler>();
     BuildCharacterView(handler);
 
-    Ui::Label(s, "Title", "LONGSHOT", 104, Anchor::Left(), {330, 150}, {620, 130}, kGold)->bold = true;
+    Ui::Label(s, "Title", "LONGSHOT", 104, Anchor::Left(), {70, 150}, {620, 130}, kGold)->bold = true;
     const int level = GameDataHandler::instance ? GameDataHandler::instance->CurrentLevelNumber : 1;
-    Ui::Label(s, "LevelText", "LEVEL " + std::to_string(level), 38, Anchor::Left(), {330, 60}, {620, 50});
-    Button* play = Ui::MakeButton(s, "PlayBtn", "PLAY", Anchor::Left(), {330, -40}, {380, 100}, kGreen);
+    Ui::Label(s, "LevelText", "LEVEL " + std::to_string(level), 38, Anchor::Left(), {70, 60}, {620, 50});
+    Button* play = Ui::MakeButton(s, "PlayBtn", "PLAY", Anchor::Left(), {190, -40}, {380, 100}, kGreen);
     play->gameObject()->AddComponent<UiAnimation>()->WhileEnabled(Effect::Pulse, 1.4f, 0.04f);
     set->BtnNext = play;
     set->NextTo = MenuItemType::Levels;
-    Button* shop = Ui::MakeButton(s, "ShopBtn", "SHOP", Anchor::Left(), {330, -150}, {380, 80});
+    Button* shop = Ui::MakeButton(s, "ShopBtn", "SHOP", Anchor::Left(), {190, -150}, {380, 80});
     shop->AddListener([handler] { handler->OnShopBtn(); });
     Button* gear =
-        Ui::MakeButton(s, "SettingsBtn", "SETTINGS", Anchor::Left(), {235, -245}, {185, 70}, kSlate);
+        Ui::MakeButton(s, "SettingsBtn", "SETTINGS", Anchor::Left(), {190, -245}, {185, 70}, kSlate);
     gear->AddListener([settings] { settings->Open(); });
-    set->BtnBack = Ui::MakeButton(s, "ExitBtn", "EXIT", Anchor::Left(), {425, -245}, {185, 70}, kSlate);
+    set->BtnBack = Ui::MakeButton(s, "ExitBtn", "EXIT", Anchor::Left(), {385, -245}, {185, 70}, kSlate);
     set->BackTo = MenuItemType::Exit;
     ClickSound(play, ClickType::PlayBtn);
     ClickSound(shop, ClickType::PlayBtn);
@@ -171,10 +171,10 @@ LevelSelectionDataSet* BuildCard(GameObject* content, int i) {
     data->ActiveShowCaseObjects = {Ref<GameObject>(glow->gameObject()), Ref<GameObject>(here->gameObject())};
 
     data->LevelShowBaseImage = Ui::Panel(card, "LevelShowBaseImage", Color(1, 1, 1, 0.9f), Anchor::Centre(),
-                                         {0, 40}, {70, 70}, "lock");
-    data->LevelNoText = Ui::Label(card, "LevelNoText", "", 54, Anchor::Centre(), {0, -30}, {170, 64});
+                                         {0, 62}, {70, 70}, "lock");
+    data->LevelNoText = Ui::Label(card, "LevelNoText", "", 54, Anchor::Centre(), {0, -8}, {170, 64});
 
-    GameObject* stars = Ui::Node(card, "Stars", Anchor::Bottom(), {0, 52}, {170, 40});
+    GameObject* stars = Ui::Node(card, "Stars", Anchor::Bottom(), {0, 22}, {170, 40});
     data->LevelStarsAnimator = stars->AddComponent<Animator>();
     stars->AddComponent<UiAnimation>()->WhileEnabled(Effect::Pulse, 0.8f, 0.15f);
     for (int k = 0; k < 3; ++k)

@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/video/Camera.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/window/WindowBackends.h"
 
@@ -28,6 +30,29 @@ struct WindowSmokeTest : ::testing::Test {
 glm::ivec3 At(const std::vector<uint8_t>& px, int w, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * w + x) * 4;
     return {px[i], px[i + 1], px[i + 2]};
+}
+
+// A scene with a camera and a canvas gives way to one with neither (a map loading before its controller
+// scene adds the camera): the destroyed canvas must not be drawn from the last frame's list.
+TEST_F(WindowSmokeTest, AFrameWithoutACameraAfterOneWithACanvasDrawsSafely) {
+    Engine engine;
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.controlsHint = false;
+    ModuleInstaller::InstallWindow(engine, o);
+    engine.RegisterScene(1, "Menu", [] {
+        GameObject* cam = GameObject::Create("Cam");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        Ui::Panel(Ui::Canvas("MenuCanvas", 0), "Back", Color(0.2f, 0.3f, 0.4f, 1));
+    });
+    engine.RegisterScene(2, "Map", [] { GameObject::Create("Ground"); });
+    engine.LoadScene(1);
+    for (int i = 0; i < 3; ++i) engine.Step();
+    engine.LoadScene(2);
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(WindowVideo()->FramesDrawn(), 6);
 }
 
 TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {

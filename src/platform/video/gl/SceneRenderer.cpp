@@ -205,7 +205,11 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam) return;
+    if (!cam) {
+        // Forget the last frame's canvases: a scene change may have destroyed them.
+        collector_.Collect(engine, width, height, shake);
+        return;
+    }
 
     const double t0 = NowMs();
     if (!collector_.Collect(engine, width, height, shake)) return;
