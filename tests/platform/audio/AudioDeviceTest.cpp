@@ -70,3 +70,34 @@ TEST(AudioDeviceTest, SdlBackendPlaysAClipToItsEndOnTheAudioThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioDeviceTest, OpenAlBackendPlaysThroughTheSdlDeviceToTheClipsEnd) {
+    // The dummy driver pulls the mix on SDL's audio thread without sound hardware.
+    AudioDriverScope driver("dummy");
+    std::unique_ptr<AudioDevice> device = AudioDevice::Create("openal");
+    ASSERT_EQ(device->BackendName(), "openal");
+    EXPECT_EQ(device->SampleRate(), 48000);
+    const VoiceId id = device->Play({.clip = AudioClip::Create("blip", std::vector<float>(2400, 0.1f)),
+                                     .group = "Sfx",
+                                     .position = glm::vec3(-3, 0, 3)});
+    ASSERT_NE(id, kNoVoice);
+    // Generous bound: only guards against a hang, the clip itself lasts 50 ms.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (device->IsPlaying(id) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(device->IsPlaying(id));
+    device->Update(0.0);
+    EXPECT_EQ(device->PlayingCount(), 0);
+}
+
+TEST(AudioDeviceTest, OpenAlWithoutAUsableSdlDeviceFallsBackToNullWithAWarning) {
+    AudioDriverScope driver("longshot-no-such-driver");
+    Debug::ClearHistory();
+    std::unique_ptr<AudioDevice> device = AudioDevice::Create("openal");
+    EXPECT_EQ(device->BackendName(), "null");
+    EXPECT_TRUE(Debug::HistoryContains("Audio device could not be opened"));
+}
+
+}  // namespace

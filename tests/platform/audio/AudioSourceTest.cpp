@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "platform/app/HeadlessEngine.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 using namespace ls;
 
@@ -133,6 +135,52 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSound) {
 TEST_F(AudioSourceTest, MixerGroupsFollowTheExposedParameters) {
     ASSERT_TRUE(audio.Mixer().SetFloat("MusicVolume", -6.0206f));
     EXPECT_NEAR(audio.Mixer().GroupGain(AudioMixer::FindGroup("Music")), 0.5f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, PlacedSourceSoundsWhereItsObjectIsAndFollowsIt) {
+    engine.BeginBuild();
+    GameObject* go = GameObject::Create("Speaker");
+    go->transform().SetPosition({3, 0, 40});
+    AudioSource* placed = go->AddComponent<AudioSource>();
+    placed->clip = Tone("cry", 2.0);
+    placed->spatialize = true;
+    AudioSource* flat = GameObject::Create("Radio")->AddComponent<AudioSource>();
+    flat->clip = Tone("music", 2.0);
+    engine.EndBuild();
+    const std::vector<AudioRequest> plays = device.RequestsOf(Kind::Play);
+    ASSERT_EQ(plays.size(), 2u);
+    ASSERT_TRUE(plays[0].position.has_value());
+    EXPECT_EQ(*plays[0].position, glm::vec3(3, 0, 40));
+    EXPECT_FALSE(plays[1].position.has_value());
+
+    engine.Step();
+    EXPECT_TRUE(device.RequestsOf(Kind::SetPosition).empty());  // nothing moved
+    go->transform().SetPosition({-5, 0, 40});
+    flat->transform().SetPosition({9, 9, 9});
+    engine.Step();
+    const std::vector<AudioRequest> moves = device.RequestsOf(Kind::SetPosition);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].voice, plays[0].voice);
+    EXPECT_EQ(*moves[0].position, glm::vec3(-5, 0, 40));
+}
+
+TEST_F(AudioSourceTest, ListenerGivesTheDeviceItsObjectsPlaceAndFacing) {
+    GameObject* ears = GameObject::Create("Ears");
+    ears->transform().SetPosition({1, 2, 3});
+    ears->transform().SetRotation(Quat::Euler(0, 90, 0));
+    ears->AddComponent<AudioListener>();
+    engine.Step();
+    EXPECT_EQ(device.Listener().position, glm::vec3(1, 2, 3));
+    // Turned right by a quarter: facing +X.
+    EXPECT_NEAR(device.Listener().forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(device.Listener().up.y, 1.0f, 1e-5f);
+    ears->transform().SetPosition({7, 2, 3});
+    engine.Step();
+    EXPECT_EQ(device.Listener().position, glm::vec3(7, 2, 3));
 }
 
 }  // namespace
