@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include "platform/app/HeadlessEngine.h"
@@ -195,6 +196,27 @@ TEST_F(TransformTreeTest, AnchorsComeAndGoWithoutRenumbering) {
     EXPECT_EQ(tree.size(), tree.live());
     ASSERT_TRUE(tree.CheckAll());
     ExpectSamePose(tree, tree.Find(&objects[6]->transform()), objects[6]->transform());
+}
+
+}  // namespace
+
+namespace {
+
+// A released node no longer watches its transform, so the transform may be freed without a word; the
+// tree must not touch it again when it goes (the address sanitizer build sees the stray read).
+TEST_F(TransformTreeTest, ReleasedTransformFreedBeforeTheTreeIsNotTouchedAgain) {
+    MakeHierarchy(6);
+    auto tree = std::make_unique<TransformTree>();
+    const int node = tree->Acquire(&objects[5]->transform());
+    const int kept = tree->Acquire(&objects[1]->transform());
+    tree->Release(node);
+    EXPECT_EQ(objects[5]->transform().watcher(), nullptr);
+    Destroy(objects[5]);
+    engine.Step();  // freed at the end of the frame
+    EXPECT_EQ(GameObject::Find("n5"), nullptr);
+    tree.reset();
+    EXPECT_EQ(objects[1]->transform().watcher(), nullptr);  // a live one is let go of
+    (void)kept;
 }
 
 }  // namespace
