@@ -128,8 +128,9 @@ TEST_F(MenuKeys, TheMainMenuAndTheLevelMapWorkWithoutAPointer) {
         glm::vec2 dir;
         const char* expect;
     };
-    for (const Step s : {Step{{0, 1}, "PlayBtn"}, Step{{0, 1}, "BtnRateUs"}, Step{{0, -1}, "PlayBtn"},
-                         Step{{0, -1}, "ShopBtn"}, Step{{0, -1}, "ExitBtn"}, Step{{-1, 0}, "SettingsBtn"}}) {
+    for (const Step s : {Step{{0, 1}, "PlayBtn"}, Step{{0, 1}, "BtnPrivacyPolicy"}, Step{{0, -1}, "PlayBtn"},
+                         Step{{0, -1}, "ShopBtn"}, Step{{0, -1}, "SettingsBtn"}, Step{{1, 0}, "ExitBtn"},
+                         Step{{-1, 0}, "SettingsBtn"}}) {
         nav.Move(s.dir);
         ASSERT_EQ(focused(), s.expect);
     }
