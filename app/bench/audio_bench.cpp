@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/VoiceMixer.h"
 #include "audio/ClipLibrary.h"
+#include "platform/audio/VoiceMixer.h"
+#include "platform/audio/openal/OpenAlAudioDevice.h"
 
 using namespace ls;
 
@@ -50,5 +53,30 @@ void BM_MixVoices(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixVoices)->Arg(4)->Arg(32);
+
+// One SDL callback's worth from OpenAL with `Arg` placed voices around the listener, limiter on.
+void BM_OpenAlRender(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open(false, &error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const AudioClipPtr clip = ClipLibrary::Build("RifleShot");
+    for (int i = 0; i < state.range(0); ++i) {
+        const float a = 0.7f * static_cast<float>(i);
+        device->Play({.clip = clip,
+                      .volume = 0.5f,
+                      .loop = true,
+                      .group = "Sfx",
+                      .position = glm::vec3(30.0f * std::sin(a), 0.0f, 30.0f * std::cos(a))});
+    }
+    std::vector<float> out(2 * 1024);
+    for (auto _ : state) {
+        device->Render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_OpenAlRender)->Arg(4)->Arg(32);
 
 }  // namespace
