@@ -151,6 +151,7 @@ void BuildShopScreen(MenuManager* menu, GameObject* canvas) {
     Ui::Label(s, "Title", "SHOP", 64, Anchor::Centre(), {0, 170}, {600, 80}, kGold)->bold = true;
     set->BtnBack = Ui::MakeButton(s, "BackBtn", "BACK", Anchor::BottomLeft(), {30, 30}, {220, 76}, kSlate);
     set->BackTo = MenuItemType::MainMenu;
+    ClickSound(set->BtnBack.get(), ClickType::BackBtn);
 }
 
 LevelSelectionDataSet* BuildCard(GameObject* content, int i) {
@@ -220,6 +221,8 @@ void BuildExitScreen(MenuManager* menu, GameObject* canvas) {
                                       Color(0.85f, 0.2f, 0.2f, 1.0f));
     set->BtnBack = Ui::MakeButton(s, "NoBtn", "NO", Anchor::Centre(), {170, -60}, {280, 84}, kGreen);
     set->BackTo = MenuItemType::MainMenu;
+    ClickSound(exit->ExitYesBtn.get(), ClickType::BackBtn);
+    ClickSound(set->BtnBack.get(), ClickType::BackBtn);
 }
 }  // namespace
 
