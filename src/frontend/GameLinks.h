@@ -14,12 +14,12 @@ class GameLinks : public Component {
 public:
     static inline Current<GameLinks> Instance;
 
-    std::string RateUs;
-    std::string MoreGames;
-    std::string PrivacyPolicy;
-
     // The addresses of the services file; every new GameLinks starts with them.
     static inline ServicesConfig::Links Configured;
+
+    std::string RateUs = Configured.rateUs;
+    std::string MoreGames = Configured.moreGames;
+    std::string PrivacyPolicy = Configured.privacyPolicy;
 
     void Awake() override;
     void OpenLink_MoreGames();

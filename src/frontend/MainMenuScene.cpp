@@ -228,10 +228,7 @@ void BuildExitScreen(MenuManager* menu, GameObject* canvas) {
 
 void BuildMainMenuScene() {
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    auto* links = GameObject::Create("GameLinks")->AddComponent<GameLinks>();
-    links->RateUs = GameLinks::Configured.rateUs;
-    links->MoreGames = GameLinks::Configured.moreGames;
-    links->PrivacyPolicy = GameLinks::Configured.privacyPolicy;
+    GameObject::Create("GameLinks")->AddComponent<GameLinks>();
 
     GameObject* canvas = Ui::Canvas("MenuCanvas", 0);
     // The menu asks for its banner at the bottom and takes it away when it goes.

@@ -95,10 +95,7 @@ GameObject* BuildPrivacyScreen(GameObject* canvas, GameStater* stater) {
 void BuildSplashScene() {
     BuildKept();
 
-    auto* links = GameObject::Create("GameLinks")->AddComponent<GameLinks>();
-    links->RateUs = GameLinks::Configured.rateUs;
-    links->MoreGames = GameLinks::Configured.moreGames;
-    links->PrivacyPolicy = GameLinks::Configured.privacyPolicy;
+    GameObject::Create("GameLinks")->AddComponent<GameLinks>();
 
     GameObject* canvas = Ui::Canvas("SplashCanvas", 0);
     Ui::Panel(canvas, "Background", kBack);

@@ -3,6 +3,8 @@
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/props/FlyingBoxSetup.h"
 #include "audio/Audio_OnClick.h"
+#include "frontend/GameLinks.h"
+#include "frontend/RateUsScript.h"
 #include "frontend/SettingsMenuHandler.h"
 #include "frontend/SettingsPanel.h"
 #include "mission/GameManager.h"
@@ -81,6 +83,8 @@ Totals TotalsBlock(GameObject* box) {
 }  // namespace
 
 void BuildControllerScene() {
+    // The rating screen's link; the mission's own, as the menu's goes with the menu.
+    GameObject::Create("GameLinks")->AddComponent<GameLinks>();
     GameObject* gmObj = GameObject::Create("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
     auto& u = gm->AllGameplayUiRefrences;
@@ -205,9 +209,21 @@ void BuildControllerScene() {
     // --- rate us, offers, tutorial
     GameObject* rate = Screen(screens, "RateUsSreen");
     gm->RateUsSreen = rate;
-    Ui::Label(rate, "Title", "ENJOYING LONGSHOT?", 48, Anchor::Centre(), {0, 100}, {900, 70});
+    Ui::Label(rate, "Title", "ENJOYING LONGSHOT?", 48, Anchor::Centre(), {0, 130}, {900, 70});
+    auto* rating = rate->AddComponent<RateUsScript>();
+    for (int i = 0; i < 5; ++i) {
+        Button* star = Ui::MakeButton(rate, "Star" + std::to_string(i + 1), "", Anchor::Centre(),
+                                      {static_cast<float>(i - 2) * 96.0f, 20}, {84, 84}, Color(0, 0, 0, 0));
+        Ui::Panel(star->gameObject(), "Empty", Color(1, 1, 1, 0.25f), Anchor::Fill(), {0, 0}, {0, 0}, "star");
+        Image* gold = Ui::Panel(star->gameObject(), "Gold", kGold, Anchor::Fill(), {0, 0}, {0, 0}, "star");
+        rating->GoldStars.emplace_back(gold->gameObject());
+        star->AddListener([rating, i] { rating->StarPressed(i + 1); });
+    }
+    Button* rateBtn =
+        Ui::MakeButton(rate, "RateBtn", "RATE", Anchor::Centre(), {-170, -110}, {300, 80}, kGreen);
+    rateBtn->AddListener([rating] { rating->RateBtnPressed(); });
     Button* rateClose =
-        Ui::MakeButton(rate, "CloseBtn", "LATER", Anchor::Centre(), {0, -100}, {300, 80}, kPanel);
+        Ui::MakeButton(rate, "CloseBtn", "LATER", Anchor::Centre(), {170, -110}, {300, 80}, kPanel);
     rateClose->AddListener([gm] { gm->OnRateUsCancel(); });
 
     GameObject* box = Screen(screens, "FlyingBoxPanal");

@@ -9,6 +9,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "audio/Audio_Manager.h"
 #include "audio/VibrationManager.h"
+#include "frontend/GameLinks.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MenuManager.h"
 #include "mission/LevelDataHandler.h"
@@ -487,6 +488,10 @@ void GameManager::CheckTutorial3() {
 
 void GameManager::OnRateUsCancel() {
     Show(RateUsSreen, false);
+}
+
+void GameManager::OnRateUsClicked() {
+    if (GameLinks::Instance) GameLinks::Instance->OpenLink_RateUs();
 }
 
 void GameManager::DumpState(nlohmann::json& out) const {

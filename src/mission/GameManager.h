@@ -152,6 +152,8 @@ public:
     void CheckTutorial2();
     void CheckTutorial3();
     void OnRateUsCancel();
+    // Four or five stars on the rating screen: the rating page.
+    void OnRateUsClicked();
 
     void DumpState(nlohmann::json& out) const override;
 
