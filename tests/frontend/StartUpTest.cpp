@@ -1,5 +1,8 @@
 #include <climits>
+#include <nlohmann/json.hpp>
 
+#include "ads/RemoteValues.h"
+#include "ads/StartupServices.h"
 #include "frontend/FrontEndFixture.h"
 #include "frontend/GameLinks.h"
 #include "frontend/GameStater.h"
@@ -138,6 +141,52 @@ TEST_F(StartUp, OverlaySwitchesOnlyThroughTheDelayedCall) {
     EXPECT_TRUE(overlay->activeSelf());
     game->engine.Step();
     EXPECT_FALSE(overlay->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Services that take every request and never answer.
+struct SilentServices : ls::StartupServices {
+    void InitializeProgressionAnalytics() override {}
+    void ConfigFireBase(ls::RemoteValues& rv) override {
+        rv.FirebaseInitialized = ls::InitializationProcess::InProgress;
+    }
+    void RequestRemoteConfigsUpdate() override {}
+    bool IsRemoteConfigsReady() override { return false; }
+    std::optional<std::string> GetRemoteConfigValue(const std::string&) override { return std::nullopt; }
+    void SignIn(const std::string&) override {}
+    void FetchAppConfig(std::function<void(const nlohmann::json&)>) override {}
+};
+
+// The real ad start-up, its services silent: the bounded waits run out, the splash says what it waits for
+// and then what failed, and the menu still opens.
+TEST_F(StartUp, SilentServicesStillReachTheMenuAndTheSplashSaysWhatFailed) {
+    ServicesLink::ResetHooks();
+    Launch();
+    game->engine.ApplyPendingLoads();
+    RemoteValues* rv = RemoteValues::Instance.get();
+    ASSERT_NE(rv, nullptr);
+    rv->Services = std::make_shared<SilentServices>();
+    rv->StartupStepTimeout = 2.0f;
+    auto* progress = Get<SplashProgress>("SplashCanvas");
+    ASSERT_NE(progress, nullptr);
+
+    game->Run(2.0);
+    EXPECT_EQ(progress->status(), "STARTING APP ANALYTICS");
+    EXPECT_FALSE(game->engine.IsSceneLoaded(1));
+    bool toldFailure = false;
+    RunUntil(
+        [&] {
+            toldFailure =
+                toldFailure || progress->status().find("NOT AVAILABLE: APP ANALYTICS") != std::string::npos;
+            return game->engine.IsSceneLoaded(1);
+        },
+        30.0);
+    EXPECT_TRUE(toldFailure);
+    ToMenu();
+    EXPECT_EQ(OpenScreenName(), "MainMenuScreen");
 }
 
 }  // namespace
