@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@ namespace {
 struct ContentCopy {
     fs::path root;
     explicit ContentCopy(const std::string& name) {
-        root = fs::path(::testing::TempDir()).lexically_normal() / ("longshot-content-" + name);
+        // The process id keeps suites that run at the same time (other builds, other worktrees) apart.
+        root = fs::path(::testing::TempDir()).lexically_normal() /
+               ("longshot-content-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(root);
         fs::copy(LONGSHOT_CONTENT_DIR, root, fs::copy_options::recursive);
     }
