@@ -1,5 +1,7 @@
 #include "ads/RemoteValues.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -157,11 +159,23 @@ bool BoolOr(const nlohmann::json& c, const char* key, bool absent) {
     }
     return absent;
 }
+// A number that does not fit an int counts as absent; casting it would be undefined.
 int IntOr(const nlohmann::json& c, const char* key, int absent) {
     if (!c.is_object() || !c.contains(key)) return absent;
     const auto& v = c[key];
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return static_cast<int>(v.get<double>());
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        return u <= static_cast<uint64_t>(hi) ? static_cast<int>(u) : absent;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        return i >= lo && i <= hi ? static_cast<int>(i) : absent;
+    }
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        return d > lo - 1.0 && d < hi + 1.0 ? static_cast<int>(d) : absent;
+    }
     return absent;
 }
 }  // namespace

@@ -91,6 +91,23 @@ TEST_F(Remote, AppConfigSetsTheSwitchesAndAbsentKeysTakeDefaults) {
     EXPECT_TRUE(PlayerIdentity::IsValid(w.services->signedInAs));
 }
 
+TEST(RemoteAppConfig, APingThresholdThatFitsNoIntCountsAsAbsent) {
+    AdsWorld w(1);
+    const std::pair<nlohmann::json, int> cases[] = {
+        {250.9, 250},
+        {-3, -3},
+        {1e300, 120},
+        {-1e300, 120},
+        {4294967416LL, 120},
+        {2147483647, 2147483647},
+        {18446744073709551615ULL, 120},
+    };
+    for (const auto& [value, expect] : cases) {
+        w.rv->ApplyRemoteSettings({{"pingThresholdForMed", value}});
+        EXPECT_EQ(w.check->ping, expect) << value.dump();
+    }
+}
+
 TEST_F(Remote, ReviewSwitchGivesNoAdsAndNoRewards) {
     w.services->appConfig = {{"reviewbool", true}};
     w.StartUp();

@@ -118,8 +118,9 @@ TEST(SandboxServer, RefusesBatchesOfTheWrongShape) {
     longId["events"][0]["id"] = std::string(65, 'x');
     json textParams = Batch({"a"});
     textParams["events"][0]["params"] = "level=7";
-    for (const std::string& body : {std::string("not json"), std::string("[]"), json{{"events", 5}}.dump(),
-                                    noId.dump(), longId.dump(), textParams.dump()}) {
+    for (const std::string& body :
+         {std::string("not json"), std::string("[]"), json{{"events", 5}}.dump(), noId.dump(), longId.dump(),
+          textParams.dump(), std::string(R"({"events": [], "dropped": 1e999})")}) {
         HttpResponse r = Call(http, "POST", server.BaseUrl() + "/analytics/event", body);
         EXPECT_EQ(r.status, 400) << body;
     }
@@ -210,6 +211,35 @@ TEST(FaultPlan, BadPlansNameTheField) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(expect), std::string::npos) << text << ": " << e.what();
         }
+    }
+}
+
+TEST(SandboxServer, DataFileWithAFormatThatIsNoTextNamesTheField) {
+    const std::string file = ::testing::TempDir() + "sandbox-format.json";
+    for (const char* format : {"5", "null", "[\"Banner\"]", "{}"}) {
+        std::ofstream(file) << R"({"creatives": [{"format": )" << format
+                            << R"(, "title": "t", "colour": "#fff", "duration": 1, "revenue": 0}]})";
+        SandboxServer::Options o;
+        try {
+            SandboxServer::LoadData(file, o);
+            ADD_FAILURE() << format << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file + ": creatives[0].format: must be AppOpen"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(SandboxServer, DataFileWithANumberTooLargeToReadSaysSo) {
+    const std::string file = ::testing::TempDir() + "sandbox-huge.json";
+    std::ofstream(file) << R"({"creatives": [{"format": "Banner", "duration": 7e7777}]})";
+    SandboxServer::Options o;
+    try {
+        SandboxServer::LoadData(file, o);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), file + ": a number too large to read");
     }
 }
 

@@ -87,6 +87,8 @@ nlohmann::json SandboxServer::ReadJsonFile(const std::filesystem::path& file) {
         return nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file.string() + ": not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        throw std::runtime_error(file.string() + ": a number too large to read");
     }
 }
 
@@ -109,7 +111,8 @@ void SandboxServer::LoadData(const std::filesystem::path& file, Options& options
                 const std::string at = "creatives[" + std::to_string(i) + "]";
                 if (!c.is_object()) bad(at, "must be an object");
                 bool known = false;
-                for (const char* f : kFormats) known |= c.value("format", "") == f;
+                if (c.contains("format") && c["format"].is_string())
+                    for (const char* f : kFormats) known |= c["format"].get<std::string>() == f;
                 if (!known)
                     bad(at + ".format", "must be AppOpen, Banner, SqaureBanner, Interstitial or Rewarded");
                 if (!c.contains("title") || !c["title"].is_string()) bad(at + ".title", "must be a text");
@@ -280,7 +283,7 @@ void SandboxServer::HandleAnalytics(const httplib::Request& req, httplib::Respon
     nlohmann::json batch;
     try {
         batch = nlohmann::json::parse(req.body);
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {
         Json(res, 400, {{"error", "the body is not JSON"}});
         return;
     }

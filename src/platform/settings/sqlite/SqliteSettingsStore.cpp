@@ -299,9 +299,10 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(bool loadValues, int b
     // Another program (the sqlite3 tool) may hold the file briefly; give it a moment at start-up only.
     sqlite3_busy_timeout(db_, busyMs);
 
-    // Nothing is written to the file before it has passed these checks.
+    // Nothing is written to the file before it has passed these checks. The full check, since a key
+    // index that no longer matches its table passes the quick one, and writes through it would be lost.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     if (rc != SQLITE_OK) return Fail(Failure::Unavailable, "cannot check it", rc);
     rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW ? ColumnString(check, 0) : std::string();
