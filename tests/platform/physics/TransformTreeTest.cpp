@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <random>
 
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/physics/TransformTree.h"
 
 using namespace ls;
@@ -217,6 +220,30 @@ TEST_F(TransformTreeTest, ReleasedTransformFreedBeforeTheTreeIsNotTouchedAgain) 
     tree.reset();
     EXPECT_EQ(objects[1]->transform().watcher(), nullptr);  // a live one is let go of
     (void)kept;
+}
+
+// The same, seen without a sanitizer: the freed memory is made to read as if the tree still watched it,
+// so a tree that looks at it again writes into it.
+TEST(TransformTreeEnd, LeavesReleasedTransformsThatWereFreedAlone) {
+    alignas(Transform) unsigned char storage[sizeof(Transform)];
+    unsigned char before[sizeof(Transform)];
+    Transform kept(nullptr);
+    {
+        TransformTree tree;
+        tree.Acquire(&kept);
+        Transform* released = new (storage) Transform(nullptr);
+        tree.Release(tree.Acquire(released));
+        ASSERT_EQ(released->watcher(), nullptr);
+        released->~Transform();
+        TransformWatcher* const watcher = kept.watcher();
+        ASSERT_NE(watcher, nullptr);
+        for (size_t at = 0; at + sizeof watcher <= sizeof storage; at += alignof(TransformWatcher*))
+            std::memcpy(storage + at, &watcher, sizeof watcher);
+        std::memcpy(before, storage, sizeof storage);
+    }
+    EXPECT_EQ(std::memcmp(before, storage, sizeof storage), 0)
+        << "the tree's end wrote into a freed transform";
+    EXPECT_EQ(kept.watcher(), nullptr);
 }
 
 }  // namespace
