@@ -7,6 +7,8 @@
 #include "mission/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "progress/RewardsAndIapCallings.h"
+#include "progress/ShopMenuHandler.h"
 
 namespace ls {
 
@@ -60,9 +62,29 @@ void OnRewardedComplete::Grant() {
             } else
                 Debug::LogWarning("Revive reward arrived after the lose screen was gone");
             return;
+        case VideoType::ShopItemReward:
+            if (ShopMenuHandler* shop = ShopMenuHandler::instance.get()) {
+                ++RewardsGranted;
+                shop->OnRewardItemSkin_GiveReward();
+            } else
+                Debug::LogWarning("Shop item reward arrived after the shop was gone");
+            return;
+        case VideoType::FreeCoinsReward:
+            if (RewardsAndIapCallings* r = RewardsAndIapCallings::instance.get()) {
+                ++RewardsGranted;
+                r->FreeCoinsRewads_Give();
+            } else
+                Debug::LogWarning("Free coins reward arrived after the menu was gone");
+            return;
+        case VideoType::FreeCashPackReward:
+            if (RewardsAndIapCallings* r = RewardsAndIapCallings::instance.get()) {
+                ++RewardsGranted;
+                r->CashPack01_FreeCoinsRewads_Give();
+            } else
+                Debug::LogWarning("Cash pack reward arrived after the menu was gone");
+            return;
         default:
-            // The shop, the win-screen prizes, the free coins and the in-mission offers have no reward
-            // receiver in the game yet.
+            // The win-screen prizes and the in-mission offers have no reward receiver in the game yet.
             Debug::LogWarning("No receiver for reward type " + std::to_string(static_cast<int>(videoType)));
             return;
     }

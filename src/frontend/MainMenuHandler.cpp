@@ -1,6 +1,8 @@
 #include "frontend/MainMenuHandler.h"
 
+#include "frontend/MainMenuPlayerItemSelector.h"
 #include "frontend/MenuManager.h"
+#include "progress/ShopMenuHandler.h"
 
 namespace ls {
 
@@ -15,6 +17,9 @@ void MainMenuHandler::OnEnable() {
     Show(CharacterObject, true);
     Show(ShopCamera, false);
     Show(ShopObjcets, false);
+    // The shop may have equipped something since the figure was last dressed.
+    if (GameObject* c = CharacterObject.get())
+        if (auto* selector = c->GetComponent<MainMenuPlayerItemSelector>()) selector->DressAsStored();
 }
 
 void MainMenuHandler::OnShopBtn() {
@@ -23,7 +28,7 @@ void MainMenuHandler::OnShopBtn() {
     Show(SkinCamera, false);
     Show(CharacterObject, false);
     if (MenuManager::instance) MenuManager::instance->OpenMenu(MenuItemType::Shop);
-    // The shop screen resets its highlight to the equipped items here once it is part of the game.
+    if (ShopMenuHandler* shop = ShopMenuHandler::instance.get()) shop->OnBtnCloseClick(false);
 }
 
 }  // namespace ls

@@ -25,6 +25,10 @@ void ShowOnly(const std::vector<Ref<GameObject>>& items, int index, const char* 
 }  // namespace
 
 void MainMenuPlayerItemSelector::Start() {
+    DressAsStored();
+}
+
+void MainMenuPlayerItemSelector::DressAsStored() {
     SelectSkinById(RetriveSelectedDataOf(nameOfCharacter));
     SelectGunById(RetriveSelectedDataOf(nameOfGun));
     SelectHatById(RetriveSelectedDataOf(nameOfHat));

@@ -24,6 +24,8 @@ public:
     Ref<CharacterPresetSelectionScript> characterPresetSelectionScript;
 
     void Start() override;
+    // Wears the stored skin, gun and hat.
+    void DressAsStored();
     void SelectSkinById(int Index);
     void SelectGunById(int Index);
     void SelectHatById(int Index);

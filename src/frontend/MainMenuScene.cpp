@@ -16,6 +16,7 @@
 #include "frontend/MenuManager.h"
 #include "frontend/SettingsMenuHandler.h"
 #include "frontend/SettingsPanel.h"
+#include "frontend/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/video/Camera.h"
 #include "progress/GameDataHandler.h"
+#include "progress/RewardsAndIapCallings.h"
 
 namespace ls {
 
@@ -43,6 +45,7 @@ const Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 const Color kPanel{0.1f, 0.12f, 0.18f, 0.95f};
 const Color kSlate{0.3f, 0.34f, 0.42f, 1.0f};
 const Color kBack{0.07f, 0.09f, 0.13f, 1.0f};
+const Color kPurple{0.5f, 0.32f, 0.87f, 1.0f};
 
 MenuItemSet* MenuScreen(MenuManager* menu, GameObject* parent, const std::string& name, MenuItemType type,
                         bool header, const Color* bg) {
@@ -89,7 +92,7 @@ void BuildCharacterView(MainMenuHandler* handler) {
         selector->AllShopGuns = looks->AllGuns;
     }
 
-    // The shop's own display joins here once the shop is part of the game.
+    // The shop's display: its own figure, dressed by the highlighted items.
     GameObject* shopObjects = GameObject::Create("ShopObjcets");
 
     handler->SkinCamera = skinCam;
@@ -119,7 +122,7 @@ void BuildHeader(GameObject* canvas) {
     u.BtnRateUs = Ui::MakeButton(base, "BtnRateUs", "RATE US", Anchor::Left(), {440, 0}, {170, 56}, kSlate);
 }
 
-void BuildMainScreen(MenuManager* menu, GameObject* canvas, SettingsMenuHandler* settings) {
+MainMenuHandler* BuildMainScreen(MenuManager* menu, GameObject* canvas, SettingsMenuHandler* settings) {
     MenuItemSet* set = MenuScreen(menu, canvas, "MainMenuScreen", MenuItemType::MainMenu, true, nullptr);
     GameObject* s = set->gameObject();
     auto* handler = s->AddComponent<MainMenuHandler>();
@@ -143,15 +146,19 @@ void BuildMainScreen(MenuManager* menu, GameObject* canvas, SettingsMenuHandler*
     ClickSound(shop, ClickType::PlayBtn);
     ClickSound(gear, ClickType::Settings_Pause);
     ClickSound(set->BtnBack.get(), ClickType::BackBtn);
-}
 
-void BuildShopScreen(MenuManager* menu, GameObject* canvas) {
-    MenuItemSet* set = MenuScreen(menu, canvas, "ShopScreen", MenuItemType::Shop, true, &kBack);
-    GameObject* s = set->gameObject();
-    Ui::Label(s, "Title", "SHOP", 64, Anchor::Centre(), {0, 170}, {600, 80}, kGold)->bold = true;
-    set->BtnBack = Ui::MakeButton(s, "BackBtn", "BACK", Anchor::BottomLeft(), {30, 30}, {220, 76}, kSlate);
-    set->BackTo = MenuItemType::MainMenu;
-    ClickSound(set->BtnBack.get(), ClickType::BackBtn);
+    // Gold for videos: free coins as often as wanted, the cash pack once a visit.
+    auto* rewards = GameObject::Create("RewardsAndIapCallings")->AddComponent<RewardsAndIapCallings>();
+    Button* coins = Ui::MakeButton(s, "FreeCoinsBtn", "FREE COINS +100", Anchor::TopRight(), {-30, -110},
+                                   {300, 70}, kPurple);
+    coins->AddListener([rewards] { rewards->OnFreeCoinsRewads(); });
+    Button* pack = Ui::MakeButton(s, "CashPackBtn", "CASH PACK +500", Anchor::TopRight(), {-30, -195},
+                                  {300, 70}, kPurple);
+    pack->AddListener([rewards] { rewards->OnCashPack01_FreeCoinsRewads(); });
+    rewards->BtnCashPack01 = pack;
+    ClickSound(coins, ClickType::FreeRewards);
+    ClickSound(pack, ClickType::FreeRewards);
+    return handler;
 }
 
 LevelSelectionDataSet* BuildCard(GameObject* content, int i) {
@@ -240,8 +247,8 @@ void BuildMainMenuScene() {
     GameObject* overlays = Ui::Node(canvas, "Overlays");
     SettingsMenuHandler* settings = BuildSettingsPanel(overlays);
 
-    BuildMainScreen(menu, screens, settings);
-    BuildShopScreen(menu, screens);
+    MainMenuHandler* handler = BuildMainScreen(menu, screens, settings);
+    BuildShopScreen(menu, screens, handler);
     BuildLevelsScreen(menu, screens);
     BuildExitScreen(menu, screens);
     MenuScreen(menu, screens, "EmptyScreen", MenuItemType::Empty, false, nullptr);
