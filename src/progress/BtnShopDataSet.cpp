@@ -15,7 +15,8 @@ void Show(const Ref<GameObject>& g, bool on) {
 }
 }  // namespace
 
-void BtnShopDataSet::Start() {
+// On waking rather than before the first frame: a button shown by a panel switch takes a click at once.
+void BtnShopDataSet::Awake() {
     ShopBtnSetValues();
 }
 

@@ -43,7 +43,7 @@ public:
     Ref<GameObject> BtnEquippedImage;
     bool IsEquipped = false;
 
-    void Start() override;
+    void Awake() override;
     void ShopBtnSetValues();
     void DoLockBtnShop(bool LockValue);
     void SelectBtnShop(bool SelectX);

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "support/Process.h"
+
+// The shop driven by the headless runner with clicks only, checked through the scene dump and the
+// settings file.
+namespace {
+
+using nlohmann::json;
+
+const std::string kScreens = "MenuCanvas/Screens/";
+const std::string kShop = kScreens + "ShopScreen/Panel/";
+const std::string kActions = kShop + "Actions/";
+
+std::string Item(const std::string& list, int i) {
+    if (list == "Guns") return kShop + "GunPanal/GunList/Content/Item" + std::to_string(i);
+    if (list == "Hats") return kShop + "HatPanal/HatList/Content/Item" + std::to_string(i);
+    return kShop + "SkinRow/Content/Item" + std::to_string(i);
+}
+std::string Click(const std::string& path) {
+    return "click " + path + "\n";
+}
+
+// Reads the settings file as the game left it; absent keys are missing from the map.
+std::map<std::string, long long> ReadSettings(const std::string& file) {
+    std::map<std::string, long long> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "select key, value from prefs where type = 'int'", -1, &st, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+struct Shop {
+    TempDir dir;
+    std::vector<std::string> Args(const std::string& scenario, const std::string& name = "scenario") const {
+        std::ofstream(dir / (name + ".txt")) << scenario;
+        return {LONGSHOT_BINARY,   "--headless", "--data-dir",
+                dir.path.string(), "--scenario", dir / (name + ".txt")};
+    }
+    ProcessResult Go(const std::string& scenario) const { return RunProcess(Args(scenario)); }
+    std::string Dump(const std::string& name) const { return dir / (name + ".json"); }
+    json Load(const std::string& name) const {
+        std::ifstream in(Dump(name));
+        return json::parse(in);
+    }
+    std::map<std::string, long long> Stored() const { return ReadSettings(dir / "settings.db"); }
+    // A played game at `level` with `gold`, consent given.
+    void Seed(int level, int gold) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "create table prefs(key text primary key, type text not null, value);"
+            "insert into prefs values('IniSystemsValues','int',1),('Gold_','int'," +
+            std::to_string(gold) + "),('_Level','int'," + std::to_string(level) +
+            "),('Bullets_','int',7),('_PrivacyPolicy','int',1),"
+            "('Characters0','int',1),('Hats0','int',1),('Guns0','int',1);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+};
+
+const json* Object(const json& dump, const std::string& path) {
+    for (auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+bool Active(const json& dump, const std::string& path) {
+    const json* o = Object(dump, path);
+    return o && (*o)["active"].get<bool>();
+}
+json Component(const json& dump, const std::string& path, const std::string& type) {
+    if (const json* o = Object(dump, path))
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return c;
+    return json();
+}
+// The first component of `type` anywhere in the dump.
+json AnyComponent(const json& dump, const std::string& type) {
+    for (auto& o : dump["objects"])
+        for (auto& c : o["components"])
+            if (c["type"] == type) return c;
+    return json();
+}
+std::string Text(const json& dump, const std::string& path) {
+    return Component(dump, path + "/Text", "Text")["text"].get<std::string>();
+}
+
+const std::string kToShop = "wait 4\n" + Click(kScreens + "MainMenuScreen/ShopBtn") + "frames 1\n";
+
+TEST(ShopScenario, AGunBoughtWithGoldIsPaidUnlockedEquippedAndFiresInTheNextMission) {
+    Shop s;
+    s.Seed(2, 10000);
+    const std::string shoot = "aim-at Enemy1\nfire-down\nframes 20\nfire-up\nframes 5\n";
+    const ProcessResult r =
+        s.Go(kToShop + Click(kShop + "GunPanalButton") + Click(Item("Guns", 1)) + "dump " + s.Dump("offer") +
+             "\n" + Click(kActions + "BuyBtn") + "frames 1\ndump " + s.Dump("bought") + "\n" +
+             Click(kActions + "EquipBtn") + "frames 1\ndump " + s.Dump("equipped") + "\n" +
+             Click(kShop + "SkinPanalButton") + Click(kActions + "PlayBtn") + "frames 1\n" +
+             Click(kScreens + "LevelsScreen/PlayBtn") + "wait-real 3.5\nwait 6\n" + shoot + "dump " +
+             s.Dump("mission") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const json offer = s.Load("offer");
+    EXPECT_TRUE(Active(offer, kActions + "BuyBtn"));
+    EXPECT_EQ(Text(offer, kActions + "BuyBtn"), "1500");
+    EXPECT_TRUE(Active(offer, kActions + "VideoBtn")) << "Hunter is bought with gold or videos";
+    EXPECT_FALSE(Active(offer, kActions + "EquipBtn"));
+    EXPECT_EQ(Component(offer, Item("Guns", 1) + "/OfferText", "Text")["text"], "1500");
+    EXPECT_EQ(Component(offer, "ShopObjcets/ShopPreview", "MainMenuPlayerItemSelector")["SelectedGunIndex"],
+              1)
+        << "the preview holds the highlighted gun";
+
+    const json bought = s.Load("bought");
+    EXPECT_EQ(Component(bought, "MenuCanvas/Header/HeaderBase/HeaderCashText", "Text")["text"], "8500");
+    EXPECT_FALSE(Active(bought, kActions + "BuyBtn"));
+    EXPECT_TRUE(Active(bought, kActions + "EquipBtn"));
+    EXPECT_EQ(Text(bought, kActions + "EquipBtn"), "EQUIP") << "a bought item is not yet equipped";
+    EXPECT_EQ(Component(bought, Item("Guns", 1), "BtnShopDataSet")["IsLocked"], false);
+    EXPECT_EQ(Component(bought, Item("Guns", 1), "BtnShopDataSet")["BtnPrice"], 0);
+    EXPECT_FALSE(Active(bought, Item("Guns", 1) + "/Lock"));
+
+    const json equipped = s.Load("equipped");
+    EXPECT_EQ(Text(equipped, kActions + "EquipBtn"), "EQUIPPED");
+    EXPECT_TRUE(Active(equipped, Item("Guns", 1) + "/Equipped"));
+    EXPECT_FALSE(Active(equipped, Item("Guns", 0) + "/Equipped"));
+
+    const auto stored = s.Stored();
+    EXPECT_EQ(stored.at("Gold_"), 8500);
+    EXPECT_EQ(stored.at("Guns1"), 1);
+    EXPECT_EQ(stored.at("Guns_Selected"), 1);
+
+    const json mission = s.Load("mission");
+    EXPECT_EQ(AnyComponent(mission, "FiringManager")["SelectedWeaponIndex"], 1);
+    EXPECT_EQ(AnyComponent(mission, "CharacterPresetSelectionScript")["GunInUseIndex"], 1);
+    EXPECT_EQ(AnyComponent(mission, "GameManager")["NumberOfBullets"], 6) << "the shot was fired";
+}
+
+TEST(ShopScenario, TooLittleGoldOpensTheLowGoldPanelAndSpendsNothing) {
+    Shop s;
+    s.Seed(2, 1499);
+    const ProcessResult r = s.Go(kToShop + Click(kShop + "GunPanalButton") + Click(Item("Guns", 1)) +
+                                 Click(kActions + "BuyBtn") + "frames 1\ndump " + s.Dump("low") + "\n" +
+                                 Click(kScreens + "ShopScreen/CashLowBase/Box/CloseBtn") + "frames 1\ndump " +
+                                 s.Dump("closed") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json low = s.Load("low");
+    EXPECT_TRUE(Active(low, kScreens + "ShopScreen/CashLowBase"));
+    EXPECT_EQ(Component(low, "MenuCanvas/Header/HeaderBase/HeaderCashText", "Text")["text"], "1499");
+    EXPECT_TRUE(Active(low, kActions + "BuyBtn")) << "the offer stays";
+    EXPECT_EQ(Component(low, Item("Guns", 1), "BtnShopDataSet")["IsLocked"], true);
+    EXPECT_FALSE(Active(s.Load("closed"), kScreens + "ShopScreen/CashLowBase"));
+    const auto stored = s.Stored();
+    EXPECT_EQ(stored.at("Gold_"), 1499);
+    EXPECT_EQ(stored.count("Guns1") ? stored.at("Guns1") : 0, 0);
+    EXPECT_EQ(stored.count("Guns_Selected") ? stored.at("Guns_Selected") : 0, 0);
+}
+
+// Every item gold can buy, in list order, each bought in a frame of its own.
+struct Purchase {
+    const char* list;
+    int index;
+    int price;
+};
+const Purchase kPurchases[] = {{"Guns", 1, 1500},       {"Guns", 2, 3000},       {"Guns", 3, 5000},
+                               {"Hats", 1, 800},        {"Hats", 2, 1200},       {"Hats", 3, 2500},
+                               {"Hats", 5, 3500},       {"Characters", 1, 1500}, {"Characters", 2, 2500},
+                               {"Characters", 3, 4000}, {"Characters", 4, 3000}, {"Characters", 7, 9000}};
+const int kRichGold = 40000;
+
+std::string BuyEverything(int between = 2) {
+    const std::string wait = "frames " + std::to_string(between) + "\n";
+    std::string s = kToShop;
+    std::string panel;
+    for (const Purchase& p : kPurchases) {
+        if (panel != p.list) {
+            panel = p.list;
+            s += Click(kShop + (panel == "Guns"   ? "GunPanalButton"
+                                : panel == "Hats" ? "HatPanalButton"
+                                                  : "SkinPanalButton"));
+        }
+        s += Click(Item(p.list, p.index)) + wait + Click(kActions + "BuyBtn") + wait;
+    }
+    return s + "frames 5\n";
+}
+
+// Gold spent equals the prices of what is unlocked, and nothing else is unlocked.
+::testing::AssertionResult GoldAgreesWithItems(const std::map<std::string, long long>& stored) {
+    if (!stored.count("IniSystemsValues")) return ::testing::AssertionSuccess() << "nothing stored yet";
+    long long spent = 0;
+    int owned = 0;
+    for (const Purchase& p : kPurchases) {
+        auto it = stored.find(std::string(p.list) + std::to_string(p.index));
+        if (it != stored.end() && it->second == 1) {
+            spent += p.price;
+            ++owned;
+        }
+    }
+    for (const char* list : {"Characters", "Hats", "Guns"})
+        for (int i = 1; i < 10; ++i) {
+            bool buyable = false;
+            for (const Purchase& p : kPurchases) buyable |= p.list == std::string(list) && p.index == i;
+            auto it = stored.find(list + std::to_string(i));
+            if (!buyable && it != stored.end() && it->second != 0)
+                return ::testing::AssertionFailure() << list << i << " unlocked without a price";
+        }
+    const long long gold = stored.count("Gold_") ? stored.at("Gold_") : -1;
+    if (gold + spent != kRichGold)
+        return ::testing::AssertionFailure()
+               << "gold " << gold << " with " << owned << " items worth " << spent;
+    return ::testing::AssertionSuccess() << owned << " items";
+}
+
+TEST(ShopScenario, BuyingEverythingSpendsExactlyThePrices) {
+    Shop s;
+    s.Seed(2, kRichGold);
+    const ProcessResult r = s.Go(BuyEverything());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto stored = s.Stored();
+    EXPECT_TRUE(GoldAgreesWithItems(stored));
+    int spent = 0;
+    for (const Purchase& p : kPurchases) {
+        EXPECT_EQ(stored.at(std::string(p.list) + std::to_string(p.index)), 1) << p.list << p.index;
+        spent += p.price;
+    }
+    EXPECT_EQ(stored.at("Gold_"), kRichGold - spent);
+}
+
+pid_t Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// A kill -9 at a random moment of the buying run; the next start finds gold and items in agreement.
+TEST(ShopScenario, KilledAtRandomMomentsWhileBuyingGoldAndItemsAlwaysAgreeOnRestart) {
+    // Frames between the clicks spread the purchases over a good part of the run.
+    const int kRuns = 50, kAtOnce = 10, kBetween = 1500;
+    // How long a run lasts here with as many at once, to spread the kills over it.
+    std::chrono::microseconds full{0};
+    {
+        std::vector<std::unique_ptr<Shop>> probes;
+        std::vector<pid_t> pids;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kAtOnce; ++k) {
+            probes.push_back(std::make_unique<Shop>());
+            probes.back()->Seed(2, kRichGold);
+            pids.push_back(Spawn(probes.back()->Args(BuyEverything(kBetween))));
+            ASSERT_GT(pids.back(), 0);
+        }
+        for (pid_t pid : pids) ASSERT_EQ(Wait(pid), 0);
+        full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    }
+
+    std::mt19937 rng(20261224);
+    std::uniform_int_distribution<long long> when(0, full.count());
+    int partial = 0;
+    for (int batch = 0; batch < kRuns / kAtOnce; ++batch) {
+        std::vector<std::unique_ptr<Shop>> runs;
+        std::vector<std::pair<long long, pid_t>> kills;
+        for (int k = 0; k < kAtOnce; ++k) {
+            runs.push_back(std::make_unique<Shop>());
+            runs.back()->Seed(2, kRichGold);
+            // Still running whenever the kill comes.
+            const pid_t pid = Spawn(runs.back()->Args(BuyEverything(kBetween) + "frames 200000\n"));
+            ASSERT_GT(pid, 0);
+            kills.emplace_back(when(rng), pid);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::sort(kills.begin(), kills.end());
+        for (auto& [at, pid] : kills) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(at));
+            kill(pid, SIGKILL);
+        }
+        for (auto& [at, pid] : kills) Wait(pid);
+        // The restarts, all at once too.
+        std::vector<pid_t> again;
+        for (auto& run : runs) again.push_back(Spawn(run->Args("frames 2\n", "restart")));
+        for (pid_t pid : again) ASSERT_EQ(Wait(pid), 0);
+        for (auto& run : runs) {
+            const auto stored = run->Stored();
+            EXPECT_TRUE(GoldAgreesWithItems(stored));
+            const long long gold = stored.count("Gold_") ? stored.at("Gold_") : kRichGold;
+            partial += gold != kRichGold && gold != kRichGold - 37500;
+        }
+    }
+    // The kills must land inside the buying, or the run shows nothing.
+    RecordProperty("partial", partial);
+    EXPECT_GT(partial, 0);
+}
+
+}  // namespace
