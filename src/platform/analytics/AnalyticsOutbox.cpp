@@ -142,6 +142,20 @@ std::string AnalyticsOutbox::Connect(bool& badFile) {
         badFile = true;  // something else of that name is in the way
         return why;
     }
+    // Events are found by seq alone, so it must be the table's own key; in a table where it is any other
+    // column, sent events would never leave and the loaded ones would share one number.
+    sqlite3_stmt* shape = nullptr;
+    rc = sqlite3_prepare_v2(db_,
+                            "SELECT count(*) = 1 AND sum(name = 'seq' AND upper(type) = 'INTEGER') = 1 "
+                            "FROM pragma_table_info('outbox') WHERE pk > 0",
+                            -1, &shape, nullptr);
+    const bool keyed =
+        rc == SQLITE_OK && sqlite3_step(shape) == SQLITE_ROW && sqlite3_column_int(shape, 0) == 1;
+    sqlite3_finalize(shape);
+    if (!keyed) {
+        badFile = true;
+        return "its table outbox is not keyed by seq";
+    }
     const struct {
         const char* sql;
         sqlite3_stmt** stmt;

@@ -181,6 +181,39 @@ TEST(AnalyticsOutbox, CorruptFileIsMovedAsideAndAFreshOneStarted) {
     }
 }
 
+// An outbox table whose seq is a plain column, not its key: every event read back with the same number,
+// and a delivered one never left the file, so it was sent again at every start.
+TEST(AnalyticsOutbox, ATableNotKeyedBySeqIsMovedAsideAndDeliveredEventsStayGone) {
+    TempDir dir;
+    const std::string file = dir / "analytics.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE outbox (seq INTEGER, id TEXT NOT NULL, service TEXT NOT NULL, "
+                     "name TEXT NOT NULL, params TEXT NOT NULL, time INTEGER NOT NULL, session TEXT NOT "
+                     "NULL);"
+                     "INSERT INTO outbox VALUES (NULL, 'a', 'event', 'n', '{}', 1, 's'), "
+                     "(NULL, 'b', 'event', 'n', '{}', 2, 's');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    {
+        auto box = AnalyticsOutbox::Open(file);
+        box->Add(Event("event", "c"));
+        box->Commit();
+        std::vector<int64_t> seqs;
+        for (const AnalyticsEvent* e : box->Oldest("event", 100)) seqs.push_back(e->seq);
+        box->Remove("event", seqs);
+        box->Commit();
+    }
+    EXPECT_EQ(Ids(*AnalyticsOutbox::Open(file), "event"), std::vector<std::string>{});
+    bool moved = false;
+    for (auto& e : std::filesystem::directory_iterator(dir.path))
+        moved |= e.path().filename().string().rfind("analytics.db.corrupt-", 0) == 0;
+    EXPECT_TRUE(moved) << "the player's file is kept";
+}
+
 TEST(AnalyticsOutbox, UnusableFolderKeepsEventsInMemory) {
     TempDir dir;
     std::ofstream(dir / "file") << "x";
