@@ -1,5 +1,7 @@
 #include "ads/AdReporting.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/ProgressionAnalytics.h"
 #include "platform/core/Debug.h"
 
 namespace ls {
@@ -15,30 +17,70 @@ void Keep(std::string event, std::string detail) {
     if (s.size() >= 4096) s.erase(s.begin(), s.begin() + 1024);
     s.push_back({std::move(event), std::move(detail)});
 }
+
+AdFormat FormatOf(const std::string& f) {
+    if (f == "AppOpen") return AdFormat::AppOpen;
+    if (f == "Banner") return AdFormat::Banner;
+    if (f == "SqaureBanner") return AdFormat::SqaureBanner;
+    if (f == "Interstitial") return AdFormat::Interstitial;
+    return AdFormat::Rewarded;
+}
 }  // namespace
 
 void AdReporting::SendErrorsEvent(const std::string& error) {
-    Debug::LogError("All Try Catch Errors: " + error);
     Keep("all_try_catch_erros", error);
+    if (AnalyticsManager* a = AnalyticsManager::Instance.get())
+        a->SendErrorsEvent(error);
+    else
+        Debug::LogError("All Try Catch Errors: " + error);
 }
 
 void AdReporting::SendAdsEvent(const std::string& network, const std::string& call) {
     Keep("ads_intersitial", network + ":" + call);
+    if (AnalyticsManager* a = AnalyticsManager::Instance.get())
+        a->SendAdsEvent(network == "mediation" ? AdsType::Mediation : AdsType::Admob,
+                        call == "Impression" ? AdsCall::Impression : AdsCall::ShowCall);
 }
 
 void AdReporting::SendRewardedVideoEvent(const std::string& type) {
-    Debug::Log("Rewarded Video Type: " + type);
     Keep("rewarded_video", type);
+    if (AnalyticsManager* a = AnalyticsManager::Instance.get())
+        a->SendRewardedVideoEvent(type);
+    else
+        Debug::Log("Rewarded Video Type: " + type);
 }
 
-void AdReporting::PaidEvent(const std::string& network, const AdValue& value, const std::string& format) {
+void AdReporting::PaidEvent(const std::string& network, const AdValue& value, const std::string& format,
+                            const AdFill& fill, const std::string& unit) {
     Keep("paid", network + ":" + format + ":" + std::to_string(value.valueMicros) + ":" + value.currencyCode +
                      ":" + std::to_string(value.precision));
+    AnalyticsManager* a = AnalyticsManager::Instance.get();
+    if (!a) return;
+    if (network == "mediation") {
+        MaxAdInfo info;
+        info.NetworkName = fill.networkName;
+        info.AdUnitIdentifier = unit;
+        info.AdFormat = format;
+        info.Revenue = static_cast<double>(value.valueMicros) / 1e6;
+        a->PaidEventMediation(info, FormatOf(format));
+    } else {
+        a->PaidEventAdmob(value, FormatOf(format));
+    }
 }
 
 void AdReporting::AdEvent(const std::string& action, const std::string& kind, const std::string& network,
                           const std::string& placement) {
     Keep("ad_event", action + ":" + kind + ":" + network + (placement.empty() ? "" : ":" + placement));
+    using P = ProgressionAnalytics;
+    P::AdAction act = P::AdAction::Show;
+    if (action == "Clicked") act = P::AdAction::Clicked;
+    if (action == "FailedShow") act = P::AdAction::FailedShow;
+    if (action == "RewardReceived") act = P::AdAction::RewardReceived;
+    if (action == "Loaded") act = P::AdAction::Loaded;
+    P::AdType type = P::AdType::Interstitial;
+    if (kind == "RewardedVideo") type = P::AdType::RewardedVideo;
+    if (kind == "Banner") type = P::AdType::Banner;
+    P::NewAdEvent(act, type, network, placement);
 }
 
 const std::vector<AdReporting::Report>& AdReporting::Sent() {

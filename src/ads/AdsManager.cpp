@@ -114,9 +114,9 @@ void AdsManager::LoadInterstitial() {
         RemoteValues::IsAdShowing = false;
         AdReporting::AdEvent("Show", "Interstitial", "med", "");
     };
-    ev.paid = [](const AdValue& v, const AdFill&) {
+    ev.paid = [unit = InterstitialAdUnitId](const AdValue& v, const AdFill& f) {
         Debug::Log("Interstitial revenue paid");
-        AdReporting::PaidEvent("mediation", v, "Interstitial");
+        AdReporting::PaidEvent("mediation", v, "Interstitial", f, unit);
     };
     Sdk()->Load(AdUnitFormat::Interstitial, InterstitialAdUnitId, std::move(ev));
 }
@@ -168,9 +168,9 @@ void AdsManager::LoadRewardedAd() {
         if (self) self->LoadRewardedAd();
         RemoteValues::IsAdShowing = false;
     };
-    ev.paid = [](const AdValue& v, const AdFill&) {
+    ev.paid = [unit = RewardedAdUnitId](const AdValue& v, const AdFill& f) {
         Debug::Log("Rewarded ad revenue paid");
-        AdReporting::PaidEvent("mediation", v, "Rewarded");
+        AdReporting::PaidEvent("mediation", v, "Rewarded", f, unit);
     };
     Sdk()->Load(AdUnitFormat::Rewarded, RewardedAdUnitId, std::move(ev));
 }
@@ -259,9 +259,10 @@ void AdsManager::InitializeBanner(bool square) {
                 (square ? rv->SquareBannerCallBack : rv->BannerCallBack) = AdCallBack::Failed;
         };
         ev.clicked = [square] { Debug::Log(square ? "MRec ad clicked" : "Banner ad clicked"); };
-        ev.paid = [square](const AdValue& v, const AdFill&) {
+        const std::string& paidUnit = square ? MRecAdUnitId : BannerAdUnitId;
+        ev.paid = [square, paidUnit](const AdValue& v, const AdFill& f) {
             Debug::Log(square ? "MRec ad revenue paid" : "Banner ad revenue paid");
-            AdReporting::PaidEvent("mediation", v, square ? "SqaureBanner" : "Banner");
+            AdReporting::PaidEvent("mediation", v, square ? "SqaureBanner" : "Banner", f, paidUnit);
         };
         const std::string& unit = square ? MRecAdUnitId : BannerAdUnitId;
         Sdk()->Load(square ? AdUnitFormat::SquareBanner : AdUnitFormat::Banner, unit, std::move(ev));

@@ -9,6 +9,7 @@
 #include "ads/InternetConnectivity.h"
 #include "ads/OnRewardedComplete.h"
 #include "ads/RemoteValues.h"
+#include "ads/ServicesStartup.h"
 #include "platform/core/Engine.h"
 
 namespace ls {
@@ -27,6 +28,8 @@ GameObject* BuildAdSystems(const AdSettings& s) {
     ab->AdTime = 20.0f;
     auto* rv = g->AddComponent<RemoteValues>();
     rv->StartupStepTimeout = s.startupStepTimeout;
+    rv->Services = std::make_shared<ServicesStartup>(s.remoteConfigUrl, s.progressionConfigUrl,
+                                                     s.connectTimeoutMs, s.totalTimeoutMs);
     g->AddComponent<AdsScript>();
     g->AddComponent<OnRewardedComplete>();
     auto* admob = g->AddComponent<AdMobAds>();

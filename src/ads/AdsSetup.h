@@ -16,6 +16,9 @@ struct AdSettings {
     std::string checkAddress = "127.0.0.1";
     int checkPort = 80;
     float startupStepTimeout = 10.0f;
+    // The remote-configuration service's document and the progression service's remote configuration.
+    std::string remoteConfigUrl, progressionConfigUrl;
+    long connectTimeoutMs = 3000, totalTimeoutMs = 10000;
 };
 
 // Builds the kept ad components of the splash scene: the placement policy, the reward dispatch,

@@ -1,5 +1,6 @@
 #include "ads/RemoteValues.h"
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -47,8 +48,16 @@ bool RemoteValues::IsDeviceValid() const {
     return !(DeviceCheck && SystemInfo::systemMemorySize() <= 1024);
 }
 
+namespace {
+// How long a request to a server may keep the remote-values routine waiting is bounded on the wall
+// clock: a headless run's fixed-step clock races ahead of any answer.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 Routine RemoteValues::WaitStep(InitializationProcess* status, std::string operation) {
-    // Real time, so a paused game does not stretch the bound.
+    // Unscaled time, so a paused game does not stretch the bound.
     const double deadline = Time::unscaledTime() + StartupStepTimeout;
     co_await WaitUntil([status, deadline] { return Decided(*status) || Time::unscaledTime() >= deadline; });
     if (!Decided(*status)) {
@@ -195,13 +204,29 @@ void RemoteValues::ApplyRemoteSettings(const nlohmann::json& config) {
 Routine RemoteValues::GAConfigValues() {
     for (;;) {
         bool ready = false;
+        bool asked = false;
         try {
             if (Services) {
                 Services->RequestRemoteConfigsUpdate();
-                ready = Services->IsRemoteConfigsReady();
+                asked = true;
             }
         } catch (const std::exception& e) {
             AdReporting::SendErrorsEvent(std::string("Error On GameAnalytics.RemoteConfigs: ") + e.what());
+        }
+        if (asked) {
+            // The update is asked of a server: its answer (or its timeout) comes before the question. Only
+            // trivially copied captures here: the routine's frame owns nothing that a wait could copy.
+            StartupServices* services = Services.get();
+            const double deadline = WallSeconds() + StartupStepTimeout;
+            co_await WaitUntil([services, deadline] {
+                return !services->IsRemoteConfigsPending() || WallSeconds() >= deadline;
+            });
+            try {
+                ready = Services && Services->IsRemoteConfigsReady();
+            } catch (const std::exception& e) {
+                AdReporting::SendErrorsEvent(std::string("Error On GameAnalytics.RemoteConfigs: ") +
+                                             e.what());
+            }
         }
         Debug::Log(std::string("GA Values Config: ") + (ready ? "True" : "False"));
         if (ready) {

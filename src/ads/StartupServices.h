@@ -24,6 +24,8 @@ public:
     // The progression service's remote configuration.
     virtual void RequestRemoteConfigsUpdate() = 0;
     virtual bool IsRemoteConfigsReady() = 0;
+    // An update asked for is still on its way.
+    virtual bool IsRemoteConfigsPending() { return false; }
     virtual std::optional<std::string> GetRemoteConfigValue(const std::string& key) = 0;
 
     // The remote-configuration service: signs in as `playerId` (throws when that fails) and then fetches;

@@ -1,6 +1,10 @@
 #include "frontend/GameServices.h"
 
+#include "ads/AdsSetup.h"
 #include "frontend/ServicesFile.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/ads/ServedAdNetwork.h"
+#include "platform/ads/http/HttpAdFillSource.h"
 #include "platform/analytics/AnalyticsTransport.h"
 #include "platform/app/Application.h"
 #include "platform/app/ModuleInstaller.h"
@@ -9,6 +13,62 @@
 #include "platform/net/NetModule.h"
 
 namespace ls {
+
+namespace {
+// How long a headless frame waits for the ad server's answers in flight.
+constexpr int kHeadlessAdPaceMs = 25;
+
+// The port of an http address, 80 when it names none.
+int PortOf(const std::string& url) {
+    const size_t host = url.find("://");
+    const size_t from = host == std::string::npos ? 0 : host + 3;
+    const size_t colon = url.find(':', from);
+    const size_t slash = url.find('/', from);
+    if (colon == std::string::npos || (slash != std::string::npos && colon > slash)) return 80;
+    try {
+        return std::stoi(
+            url.substr(colon + 1, slash == std::string::npos ? std::string::npos : slash - colon - 1));
+    } catch (const std::exception&) {
+        return 80;
+    }
+}
+
+// Both ad networks speak to the ad server; the ad components take their units from the same file.
+void InstallAdNetworks(Engine& engine, const ServicesConfig& c, const std::shared_ptr<HttpClient>& http) {
+    AdSettings& a = CurrentAdSettings();
+    a = AdSettings{};
+    a.banner = c.primary.banner;
+    a.squareBanner = c.primary.squareBanner;
+    a.interstitial = c.primary.interstitial;
+    a.rewarded = c.primary.rewarded;
+    a.appOpen = c.primary.appOpen;
+    a.testBanner = c.primaryTest.banner;
+    a.testInterstitial = c.primaryTest.interstitial;
+    a.testRewarded = c.primaryTest.rewarded;
+    a.testAppOpen = c.primaryTest.appOpen;
+    a.mediationKey = c.mediation.sdkKey;
+    a.mediationInterstitial = c.mediation.interstitial;
+    a.mediationRewarded = c.mediation.rewarded;
+    a.mediationBanner = c.mediation.banner;
+    a.mediationMrec = c.mediation.mrec;
+    a.checkAddress = c.connectionCheck;
+    a.checkPort = PortOf(c.adServer);
+    a.startupStepTimeout = static_cast<float>(c.adStartupStepMs) / 1000.0f;
+    a.remoteConfigUrl = c.remoteConfig;
+    a.progressionConfigUrl = c.progressionRemoteConfig;
+    a.connectTimeoutMs = c.connectTimeoutMs;
+    a.totalTimeoutMs = c.totalTimeoutMs;
+    if (!http || c.adServer.empty()) return;
+    auto network = [&](const char* name, const char* path) {
+        auto source =
+            std::make_unique<HttpAdFillSource>(http, c.adServer, path, c.connectTimeoutMs, c.totalTimeoutMs);
+        if (Application::isHeadless()) source->SetPace(kHeadlessAdPaceMs);
+        return std::make_unique<ServedAdNetwork>(name, std::move(source));
+    };
+    ModuleInstaller::InstallAds(engine, std::make_unique<AdNetworks>(network("Primary", "primary"),
+                                                                     network("Mediation", "mediation")));
+}
+}  // namespace
 
 ServicesConfig InstallServices(Engine& engine, const std::filesystem::path& servicesFile,
                                const std::filesystem::path& dataDir) {
@@ -33,10 +93,12 @@ ServicesConfig InstallServices(Engine& engine, const std::filesystem::path& serv
     options.totalTimeoutMs = config.totalTimeoutMs;
     options.backoffStart = std::chrono::milliseconds(config.backoffStartMs);
     options.backoffMax = std::chrono::milliseconds(config.backoffMaxMs);
+    const std::shared_ptr<HttpClient> adHttp = http;
     ModuleInstaller::InstallServices(
         engine, std::move(net),
         std::make_unique<AnalyticsTransport>(AnalyticsOutbox::Open(dataDir / "analytics.db"), std::move(http),
                                              std::move(options)));
+    InstallAdNetworks(engine, config, adHttp);
     return config;
 }
 

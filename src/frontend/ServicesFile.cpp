@@ -130,6 +130,7 @@ ServicesConfig Read(JsonReader root) {
     if (auto t = root.Find("timeouts")) {
         if (auto v = t->Find("connectMs")) c.connectTimeoutMs = Millis(*v, 1, 60000);
         if (auto v = t->Find("totalMs")) c.totalTimeoutMs = Millis(*v, 1, 600000);
+        if (auto v = t->Find("adStartupStepMs")) c.adStartupStepMs = Millis(*v, 1, 600000);
         t->Done();
     }
     if (auto u = root.Find("upload")) {

@@ -65,6 +65,13 @@ TEST(ServicesMission, AWonMissionReachesTheServerWithTheCataloguesNamesAndParame
         {"progression", "progression", {{"status", "Start"}, {"progression", "Start_Level_2"}}},
         {"event", "level_finish", {{"level", 2}, {"result", "win"}, {"level_type", "normal"}}},
         {"progression", "progression", {{"status", "Complete"}, {"progression", "Win_Level_2"}}},
+        // The ad start-up's mediation loads, from the game's own sandbox ad server.
+        {"progression",
+         "ad",
+         {{"action", "Loaded"}, {"type", "Interstitial"}, {"sdk", "med"}, {"placement", ""}}},
+        {"progression",
+         "ad",
+         {{"action", "Loaded"}, {"type", "RewardedVideo"}, {"sdk", "med"}, {"placement", ""}}},
     };
     for (const Expected& e : catalogue) {
         int found = 0;
@@ -80,7 +87,7 @@ TEST(ServicesMission, AWonMissionReachesTheServerWithTheCataloguesNamesAndParame
         }
         EXPECT_EQ(found, 1) << e.service << "/" << e.name << " " << e.params;
     }
-    EXPECT_EQ(stored.size(), 5u);
+    EXPECT_EQ(stored.size(), 7u);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ namespace ls {
 class AdNetworks : public EngineModule {
 public:
     static AdNetworks* Find();
+    AdNetworks() = default;
+    AdNetworks(std::unique_ptr<AdNetworkSdk> primary, std::unique_ptr<AdNetworkSdk> mediation)
+        : primary_(std::move(primary)), mediation_(std::move(mediation)) {}
+    // Installs the module, or gives an installed one these networks (tests).
     static AdNetworks& Install(Engine& engine, std::unique_ptr<AdNetworkSdk> primary,
                                std::unique_ptr<AdNetworkSdk> mediation);
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/analytics/AnalyticsTransport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioDevice.h"
@@ -35,7 +36,8 @@ const char* kFramePhaseOrder =
     "  7. WindowInput   frame end, window only: window events into TouchInput\n"
     "  8. VideoSystem   frame end: draws the frame (headless: recorded)\n"
     "  9. NetModule     frame start: answers of the network reach their callers\n"
-    " 10. AnalyticsTransport  frame end: the frame's events to the outbox, uploads\n";
+    " 10. AnalyticsTransport  frame end: the frame's events to the outbox, uploads\n"
+    " 11. AdNetworks    frame start: ad answers; a full-screen ad takes input and sound\n";
 
 const char* kControls =
     "Hold the left mouse button to raise the scope, drag to aim, release to fire\n"
@@ -97,6 +99,10 @@ void ModuleInstaller::InstallServices(Engine& engine, std::unique_ptr<NetModule>
                                       std::unique_ptr<AnalyticsTransport> analytics) {
     if (net) engine.AddModule<NetModule>(std::move(net));
     if (analytics) engine.AddModule<AnalyticsTransport>(std::move(analytics));
+}
+
+void ModuleInstaller::InstallAds(Engine& engine, std::unique_ptr<AdNetworks> ads) {
+    if (ads) engine.AddModule<AdNetworks>(std::move(ads));
 }
 
 }  // namespace ls

@@ -7,6 +7,7 @@ namespace ls {
 
 struct WindowOptions;
 class NetModule;
+class AdNetworks;
 class AnalyticsTransport;
 
 // The one place engine modules are installed, headless or windowed, each under its interface. The order
@@ -25,6 +26,8 @@ class AnalyticsTransport;
 //   9. NetModule     frame start: the answers that came in since the last frame reach their callers
 //  10. AnalyticsTransport  frame end: the frame's analytics events go to the outbox in one transaction,
 //                   then the uploads that are due start
+//  11. AdNetworks    frame start: the two ad networks' answers that need no server; while a full-screen
+//                   ad is up, TouchInput reads nothing and the AudioSystem's mixer is muted
 //
 // The two services modules come from the services file, which the game reads; InstallServices adds them
 // after the others (a run may have neither, and a run without a network has no NetModule).
@@ -41,6 +44,8 @@ public:
     // Places 9 and 10 of the order; `net` may be null.
     static void InstallServices(Engine& engine, std::unique_ptr<NetModule> net,
                                 std::unique_ptr<AnalyticsTransport> analytics);
+    // Place 11; a run without an ad server has none.
+    static void InstallAds(Engine& engine, std::unique_ptr<AdNetworks> ads);
 };
 
 }  // namespace ls

@@ -38,6 +38,7 @@ struct ServicesConfig {
 
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 10000;
+    long adStartupStepMs = 10000;  // the longest wait of each step of the ad start-up
     long backoffStartMs = 1000;
     long backoffMaxMs = 5 * 60 * 1000;
 

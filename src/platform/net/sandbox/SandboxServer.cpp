@@ -302,6 +302,11 @@ void SandboxServer::HandleAnalytics(const httplib::Request& req, httplib::Respon
 
 void SandboxServer::HandleAd(const httplib::Request& req, httplib::Response& res) {
     const std::string format = req.matches[2];
+    // A network's start-up asks here before any fill.
+    if (format == "Init") {
+        Json(res, 200, {{"network", std::string(req.matches[1])}, {"started", true}});
+        return;
+    }
     std::lock_guard lock(mutex_);
     const size_t n = options_.creatives.size();
     for (size_t i = 0; i < n; ++i) {

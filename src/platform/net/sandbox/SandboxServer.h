@@ -22,6 +22,7 @@ class SandboxEventStore;
 // The studio's back end in miniature, a real HTTP server bound to 127.0.0.1 only:
 //
 //   GET  /remote/NAME                 a remote-configuration document (404 when there is none)
+//   GET  /ads/NETWORK/Init            a network's start-up: 200
 //   GET  /ads/NETWORK/FORMAT?unit=ID  an ad fill {"format","title","colour","duration","revenue","unit"},
 //                                     or 204 for no fill
 //   POST /analytics/SERVICE           a batch {"session","dropped","events":[{"id","name","params",
