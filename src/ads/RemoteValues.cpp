@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
 #include "ads/AB_testing_Script.h"
 #include "ads/AdMobAds.h"
@@ -54,12 +55,22 @@ namespace {
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// A headless run's frames take no time at all, so a service that answers in a millisecond would seem
+// to take seconds of game time. While the start-up waits for a service, each such frame lasts a little.
+void PaceHeadlessWait() {
+    if (Application::isHeadless()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 }  // namespace
 
 Routine RemoteValues::WaitStep(InitializationProcess* status, std::string operation) {
     // Unscaled time, so a paused game does not stretch the bound.
     const double deadline = Time::unscaledTime() + StartupStepTimeout;
-    co_await WaitUntil([status, deadline] { return Decided(*status) || Time::unscaledTime() >= deadline; });
+    co_await WaitUntil([status, deadline] {
+        if (Decided(*status) || Time::unscaledTime() >= deadline) return true;
+        PaceHeadlessWait();
+        return false;
+    });
     if (!Decided(*status)) {
         *status = InitializationProcess::Failed;
         AdReporting::SendErrorsEvent("Error On " + operation + ": no answer within " +
