@@ -5,6 +5,7 @@
 
 #include "ads/AdReporting.h"
 #include "ads/AdmobEventListener.h"
+#include "ads/OnRewardedComplete.h"
 #include "ads/RemoteValues.h"
 #include "platform/ads/AdNetworkSdk.h"
 #include "platform/ads/AdNetworks.h"
@@ -181,7 +182,8 @@ void AdMobAds::ShowRewardBasedVideo() {
         return;
     }
     RemoteValues::IsAdShowing = true;
-    sdk->Show(rewardBasedVideo);
+    if (sdk->Show(rewardBasedVideo) && OnRewardedComplete::instance)
+        OnRewardedComplete::instance->VideoShown();
 }
 
 bool AdMobAds::IsVideoLoaded() const {

@@ -221,7 +221,8 @@ void AdsManager::ShowRewardedChecked(bool underThreshold) {
     Debug::Log(std::string("In Show Rewarded Ad Mediation: ") + (ready ? "True" : "False"));
     if (ready && underThreshold) {
         RemoteValues::IsAdShowing = true;
-        Sdk()->Show(RewardedAdUnitId);
+        if (Sdk()->Show(RewardedAdUnitId) && OnRewardedComplete::instance)
+            OnRewardedComplete::instance->VideoShown();
         return;
     }
     Debug::Log("In Show Rewarded Ad Call Admob Video");

@@ -25,12 +25,16 @@ void OnRewardedComplete::Awake() {
 void OnRewardedComplete::Record(VideoType type, const std::string& text) {
     videoType = type;
     EventTextToSend = text;
+    RewardPending = false;
+}
+
+void OnRewardedComplete::VideoShown() {
     RewardPending = true;
 }
 
 void OnRewardedComplete::GiveReward() {
     if (!RewardPending) {
-        Debug::LogWarning("Reward dropped: no rewarded video was asked for");
+        Debug::LogWarning("Reward dropped: no rewarded video for it was shown");
         return;
     }
     RewardPending = false;

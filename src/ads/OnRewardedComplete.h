@@ -16,13 +16,15 @@ public:
 
     VideoType videoType = VideoType::ShopItemReward;
     std::string EventTextToSend;
-    // A request is waiting for its reward. A reward without one (a second callback of the same video, a
-    // late timed call) grants nothing.
+    // A video for the recorded request is on screen and its reward not yet given. A reward without one
+    // (no video was shown, a second callback of the same video, a late timed call) grants nothing.
     bool RewardPending = false;
     int RewardsGranted = 0;
 
     void Awake() override;
     void Record(VideoType type, const std::string& text);
+    // A network put a rewarded video for the recorded request on screen.
+    void VideoShown();
     void GiveReward();
     void DumpState(nlohmann::json& out) const override;
 

@@ -17,6 +17,7 @@ struct Dispatch : ::testing::Test {
 
 TEST_F(Dispatch, GrantsOncePerRequestSendsTheTextAndRestartsTheCountdown) {
     w.rewards->Record(VideoType::FreeCoinsReward, "Free Coins Reward");
+    w.rewards->VideoShown();
     w.rewards->GiveReward();
     w.rewards->GiveReward();  // a network that calls back twice
     EXPECT_EQ(AdReporting::Count("rewarded_video"), 1);
@@ -27,13 +28,16 @@ TEST_F(Dispatch, GrantsOncePerRequestSendsTheTextAndRestartsTheCountdown) {
 
 TEST_F(Dispatch, TypeOutsideTheTableOnlyRestartsTheCountdown) {
     w.rewards->Record(static_cast<VideoType>(9), "Odd");
+    w.rewards->VideoShown();
     w.rewards->GiveReward();
     EXPECT_EQ(AdReporting::Count("rewarded_video"), 0);
     EXPECT_FLOAT_EQ(w.ab->AdTimeExtra, 30.0f);
 }
 
-TEST_F(Dispatch, RewardWithoutARequestGrantsNothing) {
+TEST_F(Dispatch, RewardWithoutAShownVideoGrantsNothing) {
     w.rewards->GiveReward();
+    w.rewards->Record(VideoType::FreeCoinsReward, "Free Coins Reward");
+    w.rewards->GiveReward();  // asked for, but no video came on screen
     EXPECT_EQ(AdReporting::Count("rewarded_video"), 0);
     EXPECT_EQ(w.rewards->RewardsGranted, 0);
 }
@@ -42,6 +46,7 @@ TEST_F(Dispatch, MissionRewardAfterItsScreenIsGoneDoesNothing) {
     // No mission at all: the revive and claim rewards have nobody to go to.
     for (VideoType t : {VideoType::LosePlayerRevive, VideoType::WinClaimReward}) {
         w.rewards->Record(t, "late");
+        w.rewards->VideoShown();
         w.rewards->GiveReward();
         EXPECT_EQ(w.rewards->RewardsGranted, 0);
     }

@@ -37,8 +37,14 @@ struct MissionWithAds : ::testing::Test {
             game->engine,
             std::make_unique<ServedAdNetwork>("Primary", std::make_unique<ScriptedFillSource>(primary)),
             std::make_unique<ServedAdNetwork>("Mediation", std::make_unique<ScriptedFillSource>(mediation)));
-        game->Run(6.0);
+        // The start-up's services answer from other threads, in wall time; give it game time enough.
+        for (int i = 0; i < 60 && !(RemoteValues::Instance && RemoteValues::Instance->AllSDKInitialized ==
+                                                                  InitializationProcess::Successfull);
+             ++i)
+            game->Run(0.5);
+        ASSERT_TRUE(RemoteValues::Instance);
         ASSERT_EQ(RemoteValues::Instance->AllSDKInitialized, InitializationProcess::Successfull);
+        game->Run(2.0);
     }
     void Lose() {
         GameManager* gm = game->gm();

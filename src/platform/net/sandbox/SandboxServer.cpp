@@ -149,6 +149,10 @@ SandboxServer::SandboxServer(Options options) : options_(std::move(options)) {
         if (!ApplyFault(q, r, false)) HandleAnalytics(q, r);
     });
     s.Get(R"(/ads/([A-Za-z]+)/([A-Za-z]+))", [this](const httplib::Request& q, httplib::Response& r) {
+        {
+            std::lock_guard lock(mutex_);
+            adRequests_.push_back({std::chrono::steady_clock::now(), q.path, q.get_param_value("unit")});
+        }
         if (!ApplyFault(q, r, true)) HandleAd(q, r);
     });
     s.Get(R"(/remote/([A-Za-z0-9_-]+))", [this](const httplib::Request& q, httplib::Response& r) {
@@ -213,6 +217,11 @@ long long SandboxServer::EventCount() const {
 
 long long SandboxServer::DuplicateCount() const {
     return store_->Duplicates();
+}
+
+std::vector<SandboxServer::AdRequest> SandboxServer::AdRequests() const {
+    std::lock_guard lock(mutex_);
+    return adRequests_;
 }
 
 long long SandboxServer::RequestCount() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/sandbox/FaultPlan.h"
 
@@ -60,6 +62,12 @@ public:
     long long EventCount() const;
     long long DuplicateCount() const;
     long long RequestCount() const;
+    // Every ad request in the order it came: when, the path and the unit asked for.
+    struct AdRequest {
+        std::chrono::steady_clock::time_point at;
+        std::string path, unit;
+    };
+    std::vector<AdRequest> AdRequests() const;
     void Stop();
 
 private:
@@ -82,6 +90,7 @@ private:
     FaultPlan plan_;
     long long planVersion_ = 0;
     long long requests_ = 0;
+    std::vector<AdRequest> adRequests_;
     size_t nextCreative_ = 0;
     bool stopping_ = false;
 };

@@ -1,0 +1,162 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "ads/OnRewardedComplete.h"
+#include "ads/RemoteValues.h"
+#include "frontend/GameServices.h"
+#include "frontend/GameSetup.h"
+#include "mission/GameManager.h"
+#include "platform/ads/FullScreenAdView.h"
+#include "platform/app/Application.h"
+#include "platform/app/HeadlessEngine.h"
+#include "platform/net/sandbox/SandboxServer.h"
+#include "platform/settings/PlayerPrefs.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "player/ControllerManager.h"
+#include "support/Process.h"
+
+using namespace ls;
+using json = nlohmann::json;
+
+namespace {
+
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The whole game in-process, headless, its ad server a sandbox of the test's with a fault plan.
+struct FaultRun {
+    TempDir dir;
+    std::unique_ptr<SandboxServer> server;
+    std::unique_ptr<HeadlessEngine> engine;
+    double longestFrame = 0;
+
+    FaultRun(const json& plan, bool refused) {
+        SandboxServer::Options o;
+        o.plan = plan;
+        o.remote = {{"app", {{"internetdialogue", false}}},
+                    {"progression", {{"AdTime", "20"}, {"AdType", "1"}}}};
+        o.creatives = json::array({{{"format", "Rewarded"},
+                                    {"title", "Test rewarded video"},
+                                    {"colour", "#8250df"},
+                                    {"duration", 2},
+                                    {"revenue", 0.02}}});
+        server = std::make_unique<SandboxServer>(o);
+        json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
+        for (const char* s : {"event", "progression", "attribution", "app"}) services["analytics"][s] = "";
+        services["adServer"] = refused ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ads"
+                                       : server->BaseUrl() + "/ads";
+        services["remoteConfig"] = server->BaseUrl() + "/remote/app";
+        services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
+        services["timeouts"] = {{"connectMs", 300}, {"totalMs", 800}};
+        std::ofstream(dir / "services.json") << services.dump();
+
+        Application::SetHeadless(true);
+        engine = std::make_unique<HeadlessEngine>();
+        engine->SetSettings(SettingsStore::OpenInMemory());
+        PlayerPrefs::SetInt("IniSystemsValues", 1);
+        PlayerPrefs::SetInt("_Level", 2);
+        PlayerPrefs::SetInt("Bullets_", 7);
+        InstallServices(*engine, dir / "services.json", dir.path);
+        InstallGame(*engine, GameOptions{true, {}});
+    }
+    ~FaultRun() {
+        engine.reset();
+        Application::SetHeadless(false);
+    }
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 0; i < frames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine->Step();
+            longestFrame = std::max(
+                longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    static bool Click(const std::string& path) {
+        GameObject* g = GameObject::Find(path);
+        Button* b = g ? g->GetComponent<Button>() : nullptr;
+        return b && b->Click();
+    }
+};
+
+}  // namespace
+
+TEST(AdFaultTable, NoFaultFreezesAFrameOrGivesARewardWithoutAWatchedVideo) {
+    struct Case {
+        const char* name;
+        json plan;
+        bool refused;
+        bool video;  // a video can be watched
+    };
+    const json everyAd = "/ads";
+    const Case cases[] = {
+        {"no fill", {{"routes", {{"/ads", {{"fault", "nofill"}}}}}}, false, false},
+        {"500", {{"routes", {{"/ads", {{"fault", "status"}, {"status", 500}}}}}}, false, false},
+        {"slow", {{"routes", {{"/ads", {{"fault", "delay"}, {"ms", 200}}}}}}, false, true},
+        {"never answers", {{"routes", {{"/ads", {{"fault", "silent"}}}}}}, false, false},
+        {"malformed",
+         {{"routes",
+           {{"/ads/primary/Rewarded", {{"fault", "malformed"}}},
+            {"/ads/mediation/Rewarded", {{"fault", "malformed"}}}}}},
+         false,
+         false},
+        {"refused port", json::object(), true, false},
+        {"fill after two failures",
+         {{"routes",
+           {{"/ads/primary/Rewarded", {{"fault", "nofill"}, {"count", 2}}},
+            {"/ads/mediation/Rewarded", {{"fault", "nofill"}}}}}},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultRun run(c.plan, c.refused);
+        run.Run(6.0);
+        GameManager* gm = GameManager::instance.get();
+        ASSERT_NE(gm, nullptr);
+        gm->NumberOfBullets = 0;
+        gm->GameEnd_Lose(LoseType::OutOfAmmo);
+        run.Run(4.0);
+        ASSERT_TRUE(FaultRun::Click("ScreensCanvas/LoseScreen/BtnLoseRevive"));
+        run.Run(0.1);
+        GameObject* ad = GameObject::Find("AdsCanvas/FullScreenAd");
+        EXPECT_EQ(ad != nullptr, c.video);
+        if (ad) run.Run(3.0);
+        run.Run(1.0);
+        OnRewardedComplete::instance->GiveReward();  // a network calling back once more
+        EXPECT_EQ(OnRewardedComplete::instance->RewardsGranted, c.video ? 1 : 0);
+        EXPECT_EQ(gm->gameplayState, c.video ? GameplayState::OnGoing : GameplayState::Revive);
+        EXPECT_EQ(RemoteValues::Instance->AllSDKInitialized, InitializationProcess::Successfull)
+            << "the start-up ends whatever the ad server does";
+        EXPECT_LT(run.longestFrame, 0.5) << "a frame waited on the network";
+        if (std::string(c.name) == "fill after two failures") {
+            // The rewarded chain went high, medium, low on the server, the low one filling.
+            std::vector<std::string> units;
+            for (const auto& r : run.server->AdRequests())
+                if (r.path == "/ads/primary/Rewarded") units.push_back(r.unit);
+            ASSERT_GE(units.size(), 3u);
+            json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
+            const auto& tiers = services["primary"]["rewarded"];
+            EXPECT_EQ(units[0], tiers[0]);
+            EXPECT_EQ(units[1], tiers[1]);
+            EXPECT_EQ(units[2], tiers[2]);
+        }
+    }
+}
