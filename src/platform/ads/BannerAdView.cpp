@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -25,15 +24,16 @@ BannerAdView* BannerAdView::Create(GameObject* parent, const std::string& name, 
     Engine::Get().BeginBuild();
     const glm::vec2 size = SizeOf(format);
     Image* panel = Ui::Panel(parent, name, fill.color, Anchor::Bottom(), {0, 0}, size);
-    // A click on the banner belongs to the banner, not to the aim under it.
-    panel->gameObject()->AddComponent<Button>();
+    // Drawn over the UI but not in its way: presses go to what lies under the banner.
+    panel->raycastTarget = false;
     auto* view = panel->gameObject()->AddComponent<BannerAdView>();
     view->format = format;
     GameObject* g = panel->gameObject();
-    Ui::Label(g, "Title", fill.title, format == AdUnitFormat::SquareBanner ? 30 : 28, Anchor::Fill(), {0, 10},
-              {0, 0});
+    const float fontSize = format == AdUnitFormat::SquareBanner ? 30.0f : 28.0f;
+    Ui::Label(g, "Title", fill.title, fontSize, Anchor::Fill(), {0, 10}, {0, 0})->raycastTarget = false;
     Ui::Label(g, "TestAdLabel", "Test Ad", 18, Anchor::BottomRight(), {-8, 4}, {120, 24},
-              Color(1, 1, 1, 0.8f));
+              Color(1, 1, 1, 0.8f))
+        ->raycastTarget = false;
     g->SetActive(false);
     Engine::Get().EndBuild();
     view->SetPosition(position);
