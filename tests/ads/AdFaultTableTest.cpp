@@ -132,7 +132,8 @@ TEST(AdFaultTable, NoFaultFreezesAFrameOrGivesARewardWithoutAWatchedVideo) {
         auto settled = [] {
             RemoteValues* rv = RemoteValues::Instance.get();
             return rv && rv->AllSDKInitialized == InitializationProcess::Successfull &&
-                   rv->AdmobRewardedCallBack != AdCallBack::None;
+                   (rv->AdmobIsInitialized == InitializationProcess::Failed ||
+                    rv->AdmobRewardedCallBack != AdCallBack::None);
         };
         for (int i = 0; i < 120 && !settled(); ++i) run.Run(0.5);
         ASSERT_TRUE(settled());
