@@ -30,7 +30,8 @@ namespace ls {
 const char* RunUsage() {
     return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--services FILE] [--seed N]\n"
            "                [--frames N] [--seconds S]\n"
-           "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--bot-level N]\n"
+           "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--offline] [--bot-level "
+           "N]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
 
@@ -67,6 +68,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             o.play = true;
         } else if (a == "--markers") {
             o.markers = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -212,6 +215,8 @@ int RunGame(const RunOptions& o) {
             }
         }
         if (o.markers) DebugDraw::SetEnabled(true);
+        // The machine's network check reports no route; nothing else changes.
+        if (o.offline) Application::OverrideReachability(static_cast<int>(NetworkReachability::NotReachable));
 
         try {
             const ServicesConfig services = InstallServices(engine, o.servicesFile, data);

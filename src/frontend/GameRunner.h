@@ -18,6 +18,7 @@ struct RunOptions {
     bool play = false;
     std::string dump;
     bool markers = false;
+    bool offline = false;  // report no network route (the no-connection dialog's case)
     std::string screenshot;
     double screenshotAt = 1.0;
     int width = 1280, height = 720;

@@ -17,12 +17,12 @@ struct AdScenario : ::testing::Test {
     TempDir dir;
     std::unique_ptr<ls::SandboxServer> server;
 
-    void Serve(const json& plan = json::object()) {
+    // The remote switches default to no dialog: the machine running the tests may have no network route.
+    void Serve(const json& plan = json::object(), const json& app = {{"internetdialogue", false}}) {
         ls::SandboxServer::Options o;
         o.db = dir / "server.db";
         o.plan = plan;
-        o.remote = {{"app", {{"internetdialogue", false}}},
-                    {"progression", {{"AdTime", "20"}, {"AdType", "1"}, {"Mission_Mod", "2"}}}};
+        o.remote = {{"app", app}, {"progression", {{"AdTime", "20"}, {"AdType", "1"}, {"Mission_Mod", "2"}}}};
         o.creatives = json::array({
             {{"format", "AppOpen"},
              {"title", "Welcome back"},
@@ -73,10 +73,11 @@ struct AdScenario : ::testing::Test {
         sqlite3_close(db);
     }
 
-    ProcessResult Run(const std::string& steps) {
+    // `mode`: "--play" straight into the mission, or another runner option with the menus.
+    ProcessResult Run(const std::string& steps, const std::string& mode = "--play") {
         std::ofstream(dir / "s.txt") << steps;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(),
-                           "--services", dir / "services.json", "--scenario", dir / "s.txt"});
+        return RunProcess({LONGSHOT_BINARY, "--headless", mode, "--data-dir", dir.path.string(), "--services",
+                           dir / "services.json", "--scenario", dir / "s.txt"});
     }
     json Dump(const std::string& name) const {
         std::ifstream in(dir / name);
@@ -187,6 +188,21 @@ TEST_F(AdScenario, WatchedClaimVideoDoublesTheGold) {
     const int earned = (*gm)["TotalKillsRewards"].get<int>();
     ASSERT_GT(earned, 0);
     EXPECT_EQ(StoredGold(), 10000 + 2 * earned);
+}
+
+TEST_F(AdScenario, OfflineMachineGetsTheDialogAfterTheStartUpAndOkAsksForTheSettings) {
+    Serve(json::object(), {{"internetdialogue", true}});
+    Prefs(1);
+    const ProcessResult r =
+        Run("wait-real 8\n" + DumpStep("dialog.json") +
+                "click SystemDialogCanvas/NoInternetDialog/Box/OkBtn\nframes 3\n" + DumpStep("ok.json"),
+            "--offline");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Active(Dump("dialog.json"), "SystemDialogCanvas/NoInternetDialog"));
+    EXPECT_FALSE(Active(Dump("ok.json"), "SystemDialogCanvas/NoInternetDialog"));
+    std::ifstream log(dir / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Network settings requested"), std::string::npos);
 }
 
 }  // namespace
