@@ -149,11 +149,11 @@ MainMenuHandler* BuildMainScreen(MenuManager* menu, GameObject* canvas, Settings
 
     // Gold for videos: free coins as often as wanted, the cash pack once a visit.
     auto* rewards = GameObject::Create("RewardsAndIapCallings")->AddComponent<RewardsAndIapCallings>();
-    Button* coins = Ui::MakeButton(s, "FreeCoinsBtn", "FREE COINS +100", Anchor::TopRight(), {-30, -110},
-                                   {300, 70}, kPurple);
+    Button* coins =
+        Ui::MakeButton(s, "FreeCoinsBtn", "FREE +100", Anchor::TopRight(), {-30, -100}, {220, 54}, kPurple);
     coins->AddListener([rewards] { rewards->OnFreeCoinsRewads(); });
-    Button* pack = Ui::MakeButton(s, "CashPackBtn", "CASH PACK +500", Anchor::TopRight(), {-30, -195},
-                                  {300, 70}, kPurple);
+    Button* pack = Ui::MakeButton(s, "CashPackBtn", "CASH PACK +500", Anchor::TopRight(), {-30, -164},
+                                  {220, 54}, kPurple);
     pack->AddListener([rewards] { rewards->OnCashPack01_FreeCoinsRewads(); });
     rewards->BtnCashPack01 = pack;
     ClickSound(coins, ClickType::FreeRewards);

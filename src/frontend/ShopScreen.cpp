@@ -147,9 +147,9 @@ void BuildList(GameObject* parent, const std::string& name, const std::vector<Sh
 MainMenuPlayerItemSelector* BuildPreview(MainMenuHandler* handler, ShopUiRefrences& u) {
     GameObject* display = handler->ShopObjcets.get();
     GameObject* stage = GameObject::Create("ShopPreview", display ? &display->transform() : nullptr);
-    stage->transform().SetPosition({-1.35f, 0.0f, 0.0f});
+    stage->transform().SetPosition({1.45f, 0.0f, 0.0f});
     GameObject* model = Engine::Get().Instantiate(MenuModelPrefab(), &stage->transform());
-    model->transform().SetLocalEulerAngles({0.0f, 25.0f, 0.0f});
+    model->transform().SetLocalEulerAngles({0.0f, -55.0f, 0.0f});
     FigureBuilder::Piece("Plinth", &stage->transform(), PrimitiveType::Cylinder, {0, -0.06f, 0},
                          {1.3f, 0.12f, 1.3f}, Color(0.25f, 0.27f, 0.32f, 1.0f), 0);
     // Lights under the part of the figure the open panel dresses.
@@ -157,8 +157,8 @@ MainMenuPlayerItemSelector* BuildPreview(MainMenuHandler* handler, ShopUiRefrenc
     FigureBuilder::Piece("HatHalo", &hats->transform(), PrimitiveType::Cylinder, {0, 1.78f, -0.35f},
                          {0.7f, 0.02f, 0.7f}, kGold, 0, {90.0f, 0.0f, 0.0f});
     GameObject* guns = GameObject::Create("GunsShowObjectsBase", &stage->transform());
-    FigureBuilder::Piece("GunRing", &guns->transform(), PrimitiveType::Cylinder, {0, -0.02f, 0},
-                         {1.5f, 0.04f, 1.5f}, Color(0.3f, 0.55f, 0.95f, 1.0f), 0);
+    FigureBuilder::Piece("GunRing", &guns->transform(), PrimitiveType::Cylinder, {0, 0.005f, 0},
+                         {1.45f, 0.01f, 1.45f}, Color(0.3f, 0.55f, 0.95f, 1.0f), 0);
     hats->SetActive(false);
     guns->SetActive(false);
     u.HatShowObjectsBase = hats;
