@@ -9,6 +9,7 @@
 #include "ads/RemoteValues.h"
 #include "platform/ads/AdNetworkSdk.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/app/Application.h"
 #include "platform/core/Debug.h"
 
 namespace ls {
@@ -16,6 +17,11 @@ namespace ls {
 using Kind = AdmobEventListener::Kind;
 
 void AdMobAds::Awake() {}
+
+void AdMobAds::OnDestroy() {
+    if (foregroundListener_) Application::RemoveForegroundListener(foregroundListener_);
+    foregroundListener_ = 0;
+}
 
 AdNetworkSdk* AdMobAds::Sdk() const {
     AdNetworks* n = AdNetworks::Find();
@@ -57,6 +63,11 @@ void AdMobAds::InitializeAdmob() {
                 return;
             }
             if (rv) rv->AdmobIsInitialized = InitializationProcess::Successfull;
+            // The foreground rule holds from the network's start on.
+            if (self && self->foregroundListener_ == 0)
+                self->foregroundListener_ = Application::AddForegroundListener([self](bool foreground) {
+                    if (self) self->OnAppStateChanged(foreground);
+                });
         });
     } catch (const std::exception& e) {
         if (rv) rv->AdmobIsInitialized = InitializationProcess::Failed;

@@ -39,6 +39,7 @@ public:
     static constexpr std::chrono::hours kAppOpenLife{4};
 
     void Awake() override;
+    void OnDestroy() override;
 
     void InitializeAdmob();
     void LoadOpenAd();
@@ -68,6 +69,7 @@ public:
 
 private:
     bool Ready() const;
+    int foregroundListener_ = 0;
     bool Gated() const;
 };
 

@@ -235,3 +235,30 @@ TEST_F(Flow, FullScreenAdTakesTheInputAndSilencesTheGame) {
     EXPECT_TRUE(input.GetButton("Fire1"));
     EXPECT_GT(mixer.GroupGain(AudioMixer::kSfxGroup), 0.0f);
 }
+
+TEST_F(Flow, ReturningToTheForegroundShowsTheAppOpenAdUnlessAnAdIsUp) {
+    Application::NotifyForeground(true);  // before the network started: no rule yet
+    EXPECT_FALSE(AdsWorld::Shown(kAd));
+    w.StartUp();
+    ASSERT_EQ(w.rv->AppOpenCallBack, AdCallBack::Loaded);
+    RemoteValues::IsAdShowing = true;
+    Application::NotifyForeground(true);
+    EXPECT_FALSE(AdsWorld::Shown(kAd)) << "an interstitial is on screen";
+    RemoteValues::IsAdShowing = false;
+    Application::NotifyForeground(false);
+    EXPECT_FALSE(AdsWorld::Shown(kAd));
+    Application::NotifyForeground(true);
+    EXPECT_TRUE(AdsWorld::Shown(kAd));
+    EXPECT_TRUE(Debug::HistoryContains("Open ad shown"));
+    w.Run(FullScreenAdView::kInterstitialClosableAfter + 0.1);
+    ASSERT_TRUE(ClickClose());
+    w.Run(0.5);
+    EXPECT_TRUE(Debug::HistoryContains("Closed app open ad"));
+    EXPECT_EQ(w.rv->AppOpenCallBack, AdCallBack::Loaded) << "a new one was loaded";
+    // Four hours later the held ad is too old.
+    w.admob->loadTime -= std::chrono::hours(4);
+    Debug::ClearHistory();
+    Application::NotifyForeground(true);
+    EXPECT_FALSE(AdsWorld::Shown(kAd));
+    EXPECT_TRUE(Debug::HistoryContains("Open ad not available"));
+}

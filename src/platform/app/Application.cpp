@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -116,6 +117,30 @@ std::filesystem::path Application::contentPath() {
 void Application::SetContentPath(const std::filesystem::path& p) {
     g_contentPath = p;
 }
+namespace {
+std::vector<std::pair<int, std::function<void(bool)>>>& ForegroundListeners() {
+    static std::vector<std::pair<int, std::function<void(bool)>>> listeners;
+    return listeners;
+}
+int g_nextForegroundListener = 1;
+}  // namespace
+
+int Application::AddForegroundListener(std::function<void(bool)> fn) {
+    ForegroundListeners().push_back({g_nextForegroundListener, std::move(fn)});
+    return g_nextForegroundListener++;
+}
+
+void Application::RemoveForegroundListener(int id) {
+    auto& l = ForegroundListeners();
+    std::erase_if(l, [id](const auto& e) { return e.first == id; });
+}
+
+void Application::NotifyForeground(bool foreground) {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = ForegroundListeners();
+    for (const auto& [id, fn] : listeners) fn(foreground);
+}
+
 bool Application::isHeadless() {
     return g_headless;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ struct Application {
     static void SetPersistentDataPath(const std::filesystem::path& p);
     static std::filesystem::path contentPath();
     static void SetContentPath(const std::filesystem::path& p);
+    // The app came to the foreground (true) or went to the background. Listeners run on the main thread,
+    // in the order they were added; the id removes one.
+    static int AddForegroundListener(std::function<void(bool foreground)> fn);
+    static void RemoveForegroundListener(int id);
+    static void NotifyForeground(bool foreground);
+
     static bool isHeadless();
     static void SetHeadless(bool h);
 };

@@ -113,6 +113,10 @@ void WindowInput::Pump() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     window_->UpdateScreen();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    // On the desktop, the window regaining focus is the app's return to the foreground.
+                    Application::NotifyForeground(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                     router_.MouseLeft();
                 break;
