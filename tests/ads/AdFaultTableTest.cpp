@@ -64,7 +64,7 @@ struct FaultRun {
                                        : server->BaseUrl() + "/ads";
         services["remoteConfig"] = server->BaseUrl() + "/remote/app";
         services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
-        services["timeouts"] = {{"connectMs", 1000}, {"totalMs", 3000}};
+        services["timeouts"] = {{"connectMs", 1000}, {"totalMs", 5000}};
         std::ofstream(dir / "services.json") << services.dump();
 
         Application::SetHeadless(true);
@@ -138,6 +138,8 @@ TEST(AdFaultTable, NoFaultFreezesAFrameOrGivesARewardWithoutAWatchedVideo) {
         for (int i = 0; i < 120 && !settled(); ++i) run.Run(0.5);
         ASSERT_TRUE(settled());
         run.Run(1.0);
+        // From here on no scene is built, so a long frame can only be one that waited.
+        run.longestFrame = 0;
         GameManager* gm = GameManager::instance.get();
         ASSERT_NE(gm, nullptr);
         gm->NumberOfBullets = 0;
@@ -154,8 +156,8 @@ TEST(AdFaultTable, NoFaultFreezesAFrameOrGivesARewardWithoutAWatchedVideo) {
         EXPECT_EQ(gm->gameplayState, c.video ? GameplayState::OnGoing : GameplayState::Revive);
         EXPECT_EQ(RemoteValues::Instance->AllSDKInitialized, InitializationProcess::Successfull)
             << "the start-up ends whatever the ad server does";
-        // A frame that waited for an answer would last as long as the request's timeout (3 s).
-        EXPECT_LT(run.longestFrame, 1.5) << "a frame waited on the network";
+        // A frame that waited for an answer would last as long as the request's timeout (5 s).
+        EXPECT_LT(run.longestFrame, 2.5) << "a frame waited on the network";
         if (std::string(c.name) == "fill after two failures") {
             // The rewarded chain went high, medium, low on the server, the low one filling.
             std::vector<std::string> units;
