@@ -30,8 +30,8 @@ namespace ls {
 const char* RunUsage() {
     return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--services FILE] [--seed N]\n"
            "                [--frames N] [--seconds S]\n"
-           "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--offline] [--bot-level "
-           "N]\n"
+           "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--offline] [--online]\n"
+           "                [--bot-level N]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
 
@@ -70,6 +70,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             o.markers = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--online") {
+            o.online = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -217,6 +219,9 @@ int RunGame(const RunOptions& o) {
         if (o.markers) DebugDraw::SetEnabled(true);
         // The machine's network check reports no route; nothing else changes.
         if (o.offline) Application::OverrideReachability(static_cast<int>(NetworkReachability::NotReachable));
+        if (o.online)
+            Application::OverrideReachability(
+                static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork));
 
         try {
             const ServicesConfig services = InstallServices(engine, o.servicesFile, data);

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string dump;
     bool markers = false;
     bool offline = false;  // report no network route (the no-connection dialog's case)
+    bool online = false;   // report a network route whatever the machine has (tests of the video offers)
     std::string screenshot;
     double screenshotAt = 1.0;
     int width = 1280, height = 720;
