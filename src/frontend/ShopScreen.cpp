@@ -106,8 +106,9 @@ BtnShopDataSet* ItemButton(GameObject* content, const ShopItem& item, ShopItemTy
     }
     b->BtnNameText->shadow = true;
     b->BtnLockImageBase->GetComponent<Image>()->raycastTarget = false;
-    Image* mark = Ui::Panel(g, "Equipped", kGreen, row ? Anchor::TopRight() : Anchor::Left(),
-                            row ? glm::vec2{-6, -6} : glm::vec2{14, 0}, {34, 34}, "check");
+    // In the row the mark sits where a locked item shows its offer; an owned item has none.
+    Image* mark = Ui::Panel(g, "Equipped", kGreen, row ? Anchor::Bottom() : Anchor::Left(),
+                            row ? glm::vec2{0, 14} : glm::vec2{14, 0}, {34, 34}, "check");
     mark->raycastTarget = false;
     b->BtnEquippedImage = mark->gameObject();
     glow->gameObject()->SetActive(false);
