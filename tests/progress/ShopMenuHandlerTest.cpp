@@ -15,6 +15,8 @@
 #include "platform/ads/FullScreenAdView.h"
 #include "platform/ads/ServedAdNetwork.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -374,6 +376,35 @@ TEST_F(ShopInMenu, FreeCoinsForEachVideoAndTheCashPackOncePerMenuVisit) {
     game->engine.LoadScene(1);
     game->Run(1.0);
     EXPECT_TRUE(game->Click(menu + "CashPackBtn"));
+}
+
+// The button clips of the shop's actions, as the sound device was asked to play them.
+TEST_F(ShopInMenu, EachActionPlaysItsClickAndAVideoRequestNone) {
+    Launch();
+    OpenShop();
+    auto& device = dynamic_cast<NullAudioDevice&>(AudioSystem::Get().Device());
+    auto clicks = [&] {
+        std::vector<std::string> out;
+        for (const AudioRequest& r : device.RequestsOf(AudioRequest::Kind::Play))
+            if (r.clip.rfind("Click", 0) == 0) out.push_back(r.clip);
+        device.ClearRequests();
+        return out;
+    };
+    using Clips = std::vector<std::string>;
+    clicks();
+    ASSERT_TRUE(game->Click(PanelButton(ShopItemTypes::Gun)));
+    EXPECT_EQ(clicks(), Clips{"Click"}) << "panel switch";
+    game->Run(0.05);  // the shown buttons take their click sounds before their first frame
+    ASSERT_TRUE(game->Click(Item(ShopItemTypes::Gun, 1)));
+    EXPECT_EQ(clicks(), Clips{"Click"}) << "item";
+    ASSERT_TRUE(game->Click(kActions + "BuyBtn"));
+    EXPECT_EQ(clicks(), Clips{"ClickCoin"}) << "buy";
+    ASSERT_TRUE(game->Click(kActions + "EquipBtn"));
+    EXPECT_EQ(clicks(), Clips{"ClickConfirm"}) << "equip";
+    ASSERT_TRUE(game->Click(Item(ShopItemTypes::Gun, 3)));
+    clicks();
+    ASSERT_TRUE(game->Click(kActions + "VideoBtn"));
+    EXPECT_EQ(clicks(), Clips{}) << "video";
 }
 
 // The looks of one button by state: the sprite of a state when it has one, else its tint.
