@@ -19,6 +19,7 @@
 #include "platform/audio/null/NullAudioDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/BtnShopDataSet.h"
 #include "progress/GameDataHandler.h"
@@ -376,6 +377,27 @@ TEST_F(ShopInMenu, FreeCoinsForEachVideoAndTheCashPackOncePerMenuVisit) {
     game->engine.LoadScene(1);
     game->Run(1.0);
     EXPECT_TRUE(game->Click(menu + "CashPackBtn"));
+}
+
+// Opening a list scrolls its equipped item into view; touching an item does not scroll.
+TEST_F(ShopInMenu, OpeningAListScrollsToItsEquippedItem) {
+    Launch(2, 10000, [] {
+        PlayerPrefs::SetInt("Hats6", 1);
+        PlayerPrefs::SetInt("Hats_Selected", 6);
+        PlayerPrefs::SetInt("Characters7", 1);
+        PlayerPrefs::SetInt("Characters_Selected", 7);
+    });
+    ShopMenuHandler* shop = ShopMenuHandler::instance.get();
+    ScrollRect* hats = shop->ShopUiRefrence.HatscrollRect.get();
+    ScrollRect* skins = shop->ShopUiRefrence.SkinscrollRect.get();
+    ASSERT_NE(hats, nullptr);
+    ASSERT_NE(skins, nullptr);
+    EXPECT_FLOAT_EQ(hats->normalizedPosition.y, 0.0f) << "the last hat: the column at its bottom";
+    EXPECT_FLOAT_EQ(skins->normalizedPosition.x, 1.0f) << "the last skin: the row at its end";
+    OpenShop();
+    const glm::vec2 before = hats->normalizedPosition;
+    ASSERT_TRUE(game->Click(Item(ShopItemTypes::Hat, 0)));
+    EXPECT_EQ(hats->normalizedPosition, before);
 }
 
 // The button clips of the shop's actions, as the sound device was asked to play them.
