@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -32,6 +34,14 @@ Color ParseColour(const std::string& s, Color fallback) {
     } catch (const std::exception&) {
         return fallback;
     }
+}
+
+// Whether a JSON number converts to an int without going out of its range.
+bool FitsInt(const nlohmann::json& v) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+    if (v.is_number_integer()) return v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    return !v.is_number() || (v.get<double>() > lo - 1.0 && v.get<double>() < hi + 1.0);
 }
 
 AdError NetworkError(const HttpResponse& r) {
@@ -127,7 +137,8 @@ AdFillSource::Fill HttpAdFillSource::ParseFill(const HttpResponse& r) {
     if (r.status == 204) return AdError{204, "No fill", ""};
     if (!r.ok()) return NetworkError(r);
     const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
-    if (!j.is_object()) return AdError{-1002, "Unreadable fill", r.body.substr(0, 200)};
+    if (!j.is_object() || (j.contains("precision") && !FitsInt(j["precision"])))
+        return AdError{-1002, "Unreadable fill", r.body.substr(0, 200)};
     AdFill f;
     try {
         f.title = j.value("title", f.title);
