@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiFactory.h"
+#include "player/DotLegend.h"
 #include "player/PlayerRig.h"
 
 namespace ls {
@@ -276,16 +277,17 @@ void BuildControllerScene() {
          {Ref<Button>(rateClose), gm->BtnFlyingBoxNo, p.BtnUnlimtedAmmoNo, p.BtnGetShopItemNo})
         click(no, ClickType::BackBtn);
 
-    Text* tut1 = Ui::Label(hud, "TutorialSet1", "DRAG TO AIM, PRESS AND HOLD TO RAISE THE SCOPE", 34,
-                           Anchor::Bottom(), {0, 150}, {1100, 50});
-    tut1->gameObject()->SetActive(false);
-    u.TutorialSet1 = tut1->gameObject();
-    Text* tut2 = Ui::Label(hud, "TutorialSet2", "PUT THE DOT ON THE ENEMY AND RELEASE TO FIRE", 34,
-                           Anchor::Bottom(), {0, 150}, {1100, 50});
-    tut2->gameObject()->SetActive(false);
-    u.TutorialSet2 = tut2->gameObject();
-
     PlayerRigParts rig = BuildPlayerRig(controls, hud);
+    // Each hint with the dot's legend, in the dot's own colours.
+    auto tutorial = [&](const std::string& name, const std::string& hint) {
+        GameObject* set = Ui::Node(hud, name);
+        Ui::Label(set, "Hint", hint, 34, Anchor::Bottom(), {0, 150}, {1100, 50})->raycastTarget = false;
+        if (rig.detection) DotLegend::Build(set, *rig.detection);
+        set->SetActive(false);
+        return set;
+    };
+    u.TutorialSet1 = tutorial("TutorialSet1", "DRAG TO AIM, PRESS AND HOLD TO RAISE THE SCOPE");
+    u.TutorialSet2 = tutorial("TutorialSet2", "PUT THE DOT ON THE ENEMY AND RELEASE TO FIRE");
     gm->PlayerGfxAnimator = rig.playerAnimator;
     gm->characterPresetSelectionScript = rig.preset;
     BuildSpawners();

@@ -25,6 +25,8 @@
 #include "player/FiringManager.h"
 #include "player/InputControlManager.h"
 #include "player/LayerAndTagCheckerManager.h"
+#include "player/ScopeOverlay.h"
+#include "player/TouchOnlyControl.h"
 #include "player/WeaponsCameraRotation.h"
 #include "player/WeaponsScript.h"
 #include "player/effects/ImpactTemplates.h"
@@ -124,23 +126,6 @@ CanvasGroup* EdgeZone(GameObject* canvas, const std::string& name, TouchInput::E
     return group;
 }
 
-// A scope look out of plain panels: dark sides round a square as tall as the screen, a cross-hair that
-// turns while zooming.
-GameObject* BuildScope(GameObject* hud, RectTransform*& rotater) {
-    const Color black{0, 0, 0, 0.94f};
-    Image* base =
-        Ui::Panel(hud, "ScopeBaseObject", Color(0, 0, 0, 0.12f), Anchor::Fill(), {0, 0}, {0, 0}, "Scope");
-    base->raycastTarget = false;
-    GameObject* scope = base->gameObject();
-    Ui::Panel(scope, "ScopeMaskLeft", black, Anchor{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}}, {-180, 0}, {-360, 0});
-    Ui::Panel(scope, "ScopeMaskRight", black, Anchor{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}}, {180, 0}, {-360, 0});
-    GameObject* rot = Ui::Node(scope, "ScopeRotater", Anchor::Centre(), {0, 0}, {720, 720});
-    Ui::Panel(rot, "CrossHorizontal", black, Anchor::Centre(), {0, 0}, {720, 2});
-    Ui::Panel(rot, "CrossVertical", black, Anchor::Centre(), {0, 0}, {2, 720});
-    rotater = rot->GetComponent<RectTransform>();
-    scope->SetActive(false);
-    return scope;
-}
 }  // namespace
 
 PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanvas) {
@@ -161,6 +146,9 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     Ui::Panel(fire->gameObject(), "FireIcon", Color(0.9f, 0.2f, 0.2f, 0.8f), Anchor::Centre(), {0, 0},
               {70, 70})
         ->cornerRadius = 35.0f;
+    auto* touchOnly = inputObj->AddComponent<TouchOnlyControl>();
+    touchOnly->Control = fire->gameObject();
+    fire->gameObject()->SetActive(false);
 
     // --- the player at the post, hidden until the set-up has placed and dressed it
     GameObject* gfx = GameObject::Create("PlayerGfxBase");
@@ -232,8 +220,9 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     // Each hit turns the screen red at once and lets it fade.
     flash->gameObject()->AddComponent<UiAnimation>()->OnTrigger("Hit", UiAnimation::Effect::Flash, 0.5f,
                                                                 0.45f);
-    RectTransform* rotater = nullptr;
-    GameObject* scope = BuildScope(hudCanvas, rotater);
+    const ScopeOverlay scopeOverlay = ScopeOverlay::Build();
+    GameObject* scope = scopeOverlay.root;
+    RectTransform* rotater = scopeOverlay.rotater;
     Image* dot = Ui::Panel(hudCanvas, "AimDot", Color::white(), Anchor::Centre(), {0, 0}, {10, 10});
     dot->cornerRadius = 5.0f;
     dot->raycastTarget = false;
@@ -270,7 +259,7 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     cm->EnemyLookAtPos = lookAt;
     cm->EnemyBulletTargetPos = bulletTarget;
 
-    return PlayerRigParts{figure.animator, figure.preset, cm};
+    return PlayerRigParts{figure.animator, figure.preset, cm, detect};
 }
 
 }  // namespace ls

@@ -6,12 +6,14 @@ namespace ls {
 class Animator;
 class CharacterPresetSelectionScript;
 class ControllerManager;
+class EnemyDetectionSystem;
 
 // What the controller scene's builder needs back from the player rig.
 struct PlayerRigParts {
     Ref<Animator> playerAnimator;
     Ref<CharacterPresetSelectionScript> preset;
     Ref<ControllerManager> controller;
+    Ref<EnemyDetectionSystem> detection;  // the aim dot's colours
 };
 
 // Builds the player at the post inside the controller scene: the controller with its references, the

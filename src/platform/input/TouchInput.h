@@ -25,6 +25,8 @@ public:
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;
     Edge CurrentEdge() const { return edge_; }
+    // A finger has touched the screen during this run: the on-screen touch controls are worth drawing.
+    bool TouchSeen() const { return touchSeen_; }
     int AddEdgeListener(EdgeListener fn);
     void RemoveEdgeListener(int id);
 
@@ -37,6 +39,7 @@ public:
     void FeedAxis(const std::string& name, float delta);  // summed until the next frame
     void FeedButton(const std::string& name, bool held);
     void FeedEdge(Edge edge);
+    void NoteTouch() { touchSeen_ = true; }
 
     void OnFrameStart() override;
 
@@ -53,6 +56,7 @@ private:
     std::vector<std::pair<int, EdgeListener>> edgeListeners_;
     int nextListener_ = 1;
     bool blocked_ = false;
+    bool touchSeen_ = false;
 };
 
 }  // namespace ls

@@ -231,6 +231,7 @@ void PointerRouter::Wheel(glm::vec2 pos, float notches) {
 
 void PointerRouter::FingerDown(int64_t id, glm::vec2 pos) {
     touchUsed_ = true;
+    input_.NoteTouch();
     Pointer& p = fingers_[id];
     const bool onFire = FireArea().Contains(pos);
     Press(p, pos, onFire, !onFire);
@@ -282,11 +283,12 @@ void PointerRouter::EndFrame() {
     for (const auto& [id, p] : fingers_)
         if (p.mode == Mode::Aim || p.mode == Mode::AimFire)
             if (TouchInput::Edge e = EdgeAt(p.pos); e != TouchInput::Edge::None) edge = e;
-    if (edge == TouchInput::Edge::None && hover_) {
-        const TouchInput::Edge e = EdgeAt(*hover_);
-        // Reaching for a button near the side must not turn the view.
-        if (e != TouchInput::Edge::None && !HitTestUi(UiWalker::Collect(engine_), *hover_).button) edge = e;
-    }
+    // A mouse turns at the edge only while it drags there: a pointer merely resting near the side (or
+    // reaching for a button there) must not spin the view.
+    if (edge == TouchInput::Edge::None && hover_)
+        for (const Pointer& p : mouse_)
+            if (p.mode == Mode::Aim || p.mode == Mode::AimFire)
+                if (TouchInput::Edge e = EdgeAt(*hover_); e != TouchInput::Edge::None) edge = e;
     input_.FeedEdge(edge);
 }
 

@@ -34,7 +34,8 @@ UiHit HitTestUi(const std::vector<UiItem>& items, glm::vec2 point);
 //   control never hears of it. Sliders follow the pointer; scroll views scroll with a drag or the wheel.
 // - Otherwise the left button (or a finger on the fire area) holds "Fire1" and its drag aims; the right
 //   button (or a finger elsewhere) aims without the scope.
-// - A finger, or the pointer while not over a button, resting in a side strip holds that edge zone.
+// - A finger resting in a side strip holds that edge zone; the mouse does so only while a drag holds a
+//   button there.
 // - The right stick aims, the right trigger fires; the arrow keys aim and Space fires.
 class PointerRouter {
 public:

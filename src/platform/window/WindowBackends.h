@@ -16,8 +16,8 @@ struct WindowOptions {
     // quits.
     std::string screenshotFile;
     double screenshotAt = 1.0;
-    bool frameCounter = true;  // the frame-rate corner (F3 toggles)
-    bool controlsHint = true;  // the controls, shown once when the game first turns them on, then faded
+    bool frameCounter = false;  // the frame-rate corner, off until F3 toggles it
+    bool controlsHint = true;   // the controls, shown once when the game first turns them on, then faded
 };
 
 // The window's modules are installed by ModuleInstaller::InstallWindow; these reach them on the running

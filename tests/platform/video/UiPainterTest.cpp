@@ -278,3 +278,58 @@ TEST(UiWalkerTest, SkipsInactiveBranchesAndDisabledCanvases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The centre of the vertices painted for one element, in screen pixels.
+glm::vec2 PaintedCentre(UiPainter& painter, const std::vector<UiItem>& items, const GameObject* go) {
+    painter.Clear();
+    for (const UiItem& i : items)
+        if (i.go == go) painter.PaintItem(i);
+    glm::vec2 sum{0};
+    for (const UiPainter::Vertex& v : painter.Vertices()) sum += v.pos;
+    return painter.Vertices().empty() ? glm::vec2(-1) : sum / static_cast<float>(painter.Vertices().size());
+}
+
+}  // namespace
+
+// Elements turned about their pivots, and children carried round by a turned parent; hits still go by
+// the unturned rectangles.
+TEST_F(UiPainterTest, TurnedElementsAreDrawnTurnedAboutTheirPivots) {
+    GameObject* ring = Ui::Node(canvas, "Ring", Ui::Anchor::Centre(), {0, 0}, {400, 400});
+    Image* mark = Ui::Panel(ring, "Mark", Color::white(), Ui::Anchor::Top(), {0, 0}, {10, 40});
+    GameObject* spoke = Ui::Node(ring, "Spoke", Ui::Anchor::Fill());
+    Image* spokeMark = Ui::Panel(spoke, "Mark", Color::white(), Ui::Anchor::Top(), {0, 0}, {10, 40});
+    spoke->transform().SetLocalRotation(Quat::Euler(0, 0, 90));  // the mark goes from the top to the left
+    struct Case {
+        float ringDegrees;
+        glm::vec2 mark, spokeMark;  // drawn centres
+    };
+    const glm::vec2 c{640, 360};
+    const Case cases[] = {
+        {0, c + glm::vec2(0, 180), c + glm::vec2(-180, 0)},
+        {90, c + glm::vec2(-180, 0), c + glm::vec2(0, -180)},
+        {-30, c + 180.0f * glm::vec2(std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f))),
+         c + 180.0f * glm::vec2(-std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)))},
+    };
+    for (const Case& k : cases) {
+        ring->transform().SetLocalRotation(Quat::Euler(0, 0, k.ringDegrees));
+        const auto items = UiWalker::Collect(engine);
+        const glm::vec2 m = PaintedCentre(painter, items, mark->gameObject());
+        const glm::vec2 s = PaintedCentre(painter, items, spokeMark->gameObject());
+        EXPECT_NEAR(m.x, k.mark.x, 0.01f) << k.ringDegrees;
+        EXPECT_NEAR(m.y, k.mark.y, 0.01f) << k.ringDegrees;
+        EXPECT_NEAR(s.x, k.spokeMark.x, 0.01f) << k.ringDegrees;
+        EXPECT_NEAR(s.y, k.spokeMark.y, 0.01f) << k.ringDegrees;
+        for (const UiItem& i : items)
+            if (i.go == mark->gameObject()) {
+                EXPECT_NEAR(i.rect.center().y, 540, 0.01f) << "hits go unturned";
+            }
+    }
+    // Its area is kept: a turn moves the corners, it does not stretch the quad.
+    ring->transform().SetLocalRotation(Quat::Euler(0, 0, 45));
+    painter.Clear();
+    for (const UiItem& i : UiWalker::Collect(engine))
+        if (i.go == mark->gameObject()) painter.PaintItem(i);
+    EXPECT_NEAR(Area(), 400.0f, 0.5f);
+}

@@ -173,22 +173,54 @@ TEST_F(PointerRouterTest, FingerOnTheFireAreaFiresElsewhereOnlyAims) {
     EXPECT_TRUE(router.TouchUsed());
 }
 
-TEST_F(PointerRouterTest, FingerOrPointerInASideStripHoldsThatEdge) {
+TEST_F(PointerRouterTest, FingerOrMouseDragInASideStripHoldsThatEdge) {
     std::vector<std::pair<TouchInput::Edge, bool>> events;
     input.AddEdgeListener([&](TouchInput::Edge e, bool in) { events.push_back({e, in}); });
     router.FingerDown(7, {20, 300});
     Frame();
     EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::Left);
     router.FingerUp(7, {20, 300});
-    router.MouseMove({1270, 300}, {0, 0});  // the pointer resting at the right side
+    router.MouseMove({1270, 300}, {0, 0});  // the pointer merely resting at the right side
     Frame();
-    EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::Right);
+    EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::None);
+    // A drag with either button that reaches the strip turns, until the button is let go.
+    for (MB b : {MB::Left, MB::Right}) {
+        router.MouseDown(b, {1000, 300});
+        router.MouseMove({1270, 300}, {270, 0});
+        Frame();
+        EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::Right);
+        router.MouseUp(b, {1270, 300});
+        Frame();
+        EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::None);
+    }
+    router.MouseDown(MB::Right, {1000, 300});
+    router.MouseMove({1270, 300}, {270, 0});
     router.MouseLeft();
     Frame();
     EXPECT_EQ(input.CurrentEdge(), TouchInput::Edge::None);
+    router.MouseUp(MB::Right, {1270, 300});
     using E = TouchInput::Edge;
-    EXPECT_EQ(events, (std::vector<std::pair<E, bool>>{
-                          {E::Left, true}, {E::Left, false}, {E::Right, true}, {E::Right, false}}));
+    EXPECT_EQ(events, (std::vector<std::pair<E, bool>>{{E::Left, true},
+                                                       {E::Left, false},
+                                                       {E::Right, true},
+                                                       {E::Right, false},
+                                                       {E::Right, true},
+                                                       {E::Right, false}}));
+}
+
+TEST_F(PointerRouterTest, OnlyAFingerCountsAsATouchSeen) {
+    router.MouseDown(MB::Left, {640, 360});
+    router.MouseUp(MB::Left, {640, 360});
+    router.Gamepad({1, 0}, 1.0f, 0.1f);
+    router.Keys({1, 0}, true, 0.1f);
+    Frame();
+    EXPECT_FALSE(input.TouchSeen());
+    EXPECT_FALSE(router.TouchUsed());
+    router.FingerDown(3, {640, 360});
+    EXPECT_TRUE(input.TouchSeen());
+    router.FingerUp(3, {640, 360});
+    Frame();
+    EXPECT_TRUE(input.TouchSeen()) << "once seen, the touch controls stay";
 }
 
 TEST_F(PointerRouterTest, PointerOverAButtonInTheStripDoesNotTurn) {

@@ -76,7 +76,7 @@ private:
     double shotAt_ = 0;
     bool shotQuit_ = false;
 
-    bool frameCounter_ = true;
+    bool frameCounter_ = false;
     uint64_t lastCounter_ = 0;
     double fpsWindow_ = 0;
     int fpsFrames_ = 0;

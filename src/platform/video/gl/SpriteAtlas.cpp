@@ -64,6 +64,8 @@ struct SpriteDef {
     Sdf shape;
     // Optional grey shading inside the shape (1 = white), for details that read without colour.
     std::function<float(glm::vec2)> shade;
+    // The shading fades the shape out instead of greying it (soft glows and vignettes).
+    bool alphaShade = false;
 };
 
 std::vector<SpriteDef> Definitions() {
@@ -201,7 +203,17 @@ std::vector<SpriteDef> Definitions() {
                  [](vec2 p) {
                      return Circle(p, {0, 0}, 0.98f);
                  },
-                 [](vec2 p) { return std::clamp(1.0f - glm::length(p), 0.0f, 1.0f); }});
+                 [](vec2 p) { return std::clamp(1.0f - glm::length(p), 0.0f, 1.0f); }, true});
+    d.push_back({"scopelens",
+                 [](vec2 p) {
+                     // Clear through the middle of the lens, darkening towards its rim, black beyond.
+                     return -Circle(p, {0, 0}, 0.74f);
+                 },
+                 [](vec2 p) {
+                     const float t = std::clamp((glm::length(p) - 0.74f) / (0.98f - 0.74f), 0.0f, 1.0f);
+                     return t * t * (3.0f - 2.0f * t);
+                 },
+                 true});
     return d;
 }
 
@@ -246,7 +258,7 @@ SpriteAtlas::SpriteAtlas() {
                 const float cover = std::clamp(0.5f - dist, 0.0f, 1.0f);
                 const float shade = def.shade ? def.shade(p) : 1.0f;
                 uint8_t* px = &pixels_[(static_cast<size_t>(y0 + pad + y) * size_ + (x0 + pad + x)) * 4];
-                const bool alphaShade = std::string_view(def.name) == "glow";
+                const bool alphaShade = def.alphaShade;
                 const float g = alphaShade ? 1.0f : shade;
                 const float a = alphaShade ? cover * shade : cover;
                 px[0] = px[1] = px[2] = static_cast<uint8_t>(std::lround(g * 255));

@@ -58,19 +58,25 @@ void UiPainter::SetClip(bool clipped, const Rect& clip) {
     clip_ = clip;
 }
 
-void UiPainter::Tri(const Vertex& a, const Vertex& b, const Vertex& c, int texture) {
+void UiPainter::Tri(Vertex a, Vertex b, Vertex c, int texture) {
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().clipped != clipped_ ||
         (clipped_ && !SameClip(batches_.back().clip, clip_)))
         batches_.push_back({texture, clipped_, clip_, static_cast<uint32_t>(vertices_.size()), 0});
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
-    batches_.back().count += 3;
+    // Kept texts are kept as laid out, unturned, so the same text can be drawn at another turn.
     if (recording_) {
         if (recording_->runs.empty() || recording_->runs.back().texture != texture)
             recording_->runs.push_back({texture, {}});
         recording_->runs.back().vertices.insert(recording_->runs.back().vertices.end(), {a, b, c});
     }
+    if (turned_) {
+        a.pos = turned_->Turn(a.pos);
+        b.pos = turned_->Turn(b.pos);
+        c.pos = turned_->Turn(c.pos);
+    }
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+    batches_.back().count += 3;
 }
 
 void UiPainter::Quad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const Color& c, int texture) {
@@ -316,6 +322,11 @@ void UiPainter::PaintSlider(const Slider& slider, const UiItem& item) {
 
 void UiPainter::PaintItem(const UiItem& item) {
     SetClip(item.clipped, item.clip);
+    turned_ = item.Turned() ? &item : nullptr;
+    struct Straighten {
+        const UiItem*& t;
+        ~Straighten() { t = nullptr; }
+    } straighten{turned_};
     for (const auto& c : item.go->Components()) {
         if (!c->enabled()) continue;
         const auto& t = typeid(*c);

@@ -72,7 +72,7 @@ private:
         size_t begin, end;
         float width;
     };
-    void Tri(const Vertex& a, const Vertex& b, const Vertex& c, int texture);
+    void Tri(Vertex a, Vertex b, Vertex c, int texture);
     void Quad(const Rect& r, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight, const Color& c, int texture);
     void PaintImage(const Image& img, const UiItem& item);
     void PaintText(const Text& text, const UiItem& item);
@@ -111,6 +111,7 @@ private:
     std::vector<Batch> batches_;
     bool clipped_ = false;
     Rect clip_;
+    const UiItem* turned_ = nullptr;  // the item being painted, when it is turned
 };
 
 uint32_t PackColor(const Color& c);

@@ -1,6 +1,7 @@
 #include "platform/video/gl/UiWalker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -38,6 +39,24 @@ struct Place {
     Rect Apply(const Rect& r) const { return {s * r.x + t.x, s * r.y + t.y, s * r.width, s * r.height}; }
 };
 
+// A turn of the screen plane: p -> R(angle) p + offset.
+struct PlaneTurn {
+    float angle = 0;
+    glm::vec2 offset{0, 0};
+};
+
+glm::vec2 Rotated(glm::vec2 p, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// The element's own turn about the screen's normal, from its local rotation.
+float TurnOf(const Transform& t) {
+    const glm::vec3 x = t.localRotation() * glm::vec3(1, 0, 0);
+    if (std::abs(x.x) < 1e-6f && std::abs(x.y) < 1e-6f) return 0;
+    return std::atan2(x.y, x.x);
+}
+
 struct Walk {
     std::vector<UiItem>& out;
     std::unordered_map<const GameObject*, glm::vec2> contentShift;
@@ -45,7 +64,7 @@ struct Walk {
     int canvas = 0;
 
     void Visit(GameObject* go, glm::vec2 offset, float alpha, bool interactable, bool blocks, bool dimmed,
-               const Rect* clip, Place place) {
+               const Rect* clip, Place place, PlaneTurn turn) {
         if (!go->activeSelf()) return;
         if (auto it = contentShift.find(go); it != contentShift.end()) offset += it->second;
         if (auto* g = Exact<CanvasGroup>(go); g && g->enabled()) {
@@ -74,6 +93,15 @@ struct Walk {
             UiItem item;
             item.go = go;
             item.rect = place.Apply(r);
+            if (const float a = TurnOf(go->transform()); std::abs(a) > 1e-6f) {
+                // Turned about its pivot, then with everything its parents turn.
+                const glm::vec2 c{item.rect.x + rt->pivot.x * item.rect.width,
+                                  item.rect.y + rt->pivot.y * item.rect.height};
+                turn.offset += Rotated(c - Rotated(c, a), turn.angle);
+                turn.angle += a;
+            }
+            item.turn = turn.angle;
+            item.turnOffset = turn.offset;
             item.flash = anim ? anim->flash() : 0.0f;
             item.clip = clipRect;
             item.clipped = clipped;
@@ -98,11 +126,15 @@ struct Walk {
         }
         for (Transform* ch : go->transform().children())
             Visit(ch->gameObject(), offset, alpha, interactable, blocks, dimmed,
-                  clipped ? &clipRect : nullptr, place);
+                  clipped ? &clipRect : nullptr, place, turn);
     }
 };
 
 }  // namespace
+
+glm::vec2 UiItem::Turn(glm::vec2 p) const {
+    return Rotated(p, turn) + turnOffset;
+}
 
 Rect UiWalker::Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -141,7 +173,7 @@ std::vector<UiItem> UiWalker::Collect(std::vector<Canvas*> canvases) {
     for (size_t i = 0; i < canvases.size(); ++i) {
         w.scale = canvases[i]->ScaleFactor();
         w.canvas = static_cast<int>(i);
-        w.Visit(canvases[i]->gameObject(), {0, 0}, 1.0f, true, true, false, nullptr, Place{});
+        w.Visit(canvases[i]->gameObject(), {0, 0}, 1.0f, true, true, false, nullptr, Place{}, PlaneTurn{});
     }
     return out;
 }

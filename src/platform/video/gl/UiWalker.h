@@ -21,6 +21,12 @@ struct UiItem {
     bool dimmed = false;  // part of a button that cannot be clicked now
     float scale = 1;      // canvas units to pixels, animated growth included
     int canvas = 0;       // the position of its canvas in drawing order
+    // Turned in the plane of the screen by its own and its parents' rotations about their pivots: a point p
+    // of `rect` is drawn at R(turn) p + turnOffset. Hit tests go by `rect` alone.
+    float turn = 0;  // radians, counter-clockwise
+    glm::vec2 turnOffset{0, 0};
+    bool Turned() const { return turn != 0 || turnOffset != glm::vec2(0, 0); }
+    glm::vec2 Turn(glm::vec2 p) const;
 };
 
 // Walks every active canvas, lowest sorting order first (ties in creation order), and its elements in
