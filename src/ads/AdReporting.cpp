@@ -1,6 +1,7 @@
 #include "ads/AdReporting.h"
 
 #include "analytics/AnalyticsManager.h"
+#include "analytics/AppAnalytics.h"
 #include "analytics/ProgressionAnalytics.h"
 #include "platform/core/Debug.h"
 
@@ -55,15 +56,21 @@ void AdReporting::PaidEvent(const std::string& network, const AdValue& value, co
     Keep("paid", network + ":" + format + ":" + std::to_string(value.valueMicros) + ":" + value.currencyCode +
                      ":" + std::to_string(value.precision));
     AnalyticsManager* a = AnalyticsManager::Instance.get();
-    if (!a) return;
     if (network == "mediation") {
         MaxAdInfo info;
         info.NetworkName = fill.networkName;
         info.AdUnitIdentifier = unit;
         info.AdFormat = format;
         info.Revenue = static_cast<double>(value.valueMicros) / 1e6;
-        a->PaidEventMediation(info, FormatOf(format));
-    } else {
+        // Straight to the app backend, with or without the analytics manager.
+        AppAnalytics::LogEvent("ad_impression", {{"ad_platform", std::string("AppLovin")},
+                                                 {"ad_source", info.NetworkName},
+                                                 {"ad_unit_name", info.AdUnitIdentifier},
+                                                 {"ad_format", info.AdFormat},
+                                                 {"value", info.Revenue},
+                                                 {"currency", std::string("USD")}});
+        if (a) a->PaidEventMediation(info, FormatOf(format));
+    } else if (a) {
         a->PaidEventAdmob(value, FormatOf(format));
     }
 }

@@ -76,11 +76,21 @@ void InputControlManager::FadeEdges() {
 
 void InputControlManager::ReadFireButton() {
     const TouchInput& kit = TouchInput::Get();
+    ControllerManager* player = ControllerManager::instance.get();
+    if (kit.Blocked()) {
+        // A full-screen ad took the fire control: let go of it and lower a raised weapon without a shot,
+        // since the release that would fire it is never read.
+        FireButtonDown = FireButtonHold = false;
+        if (player && player->WeaponDrawn) {
+            player->WeaponDrawn = false;
+            player->CanShoot = true;
+        }
+        return;
+    }
     if (kit.GetButton(Fire)) {
         FireButtonHold = true;
         FireButtonUp = FireButtonDown = false;
     }
-    ControllerManager* player = ControllerManager::instance.get();
     if (kit.GetButtonUp(Fire)) {
         // A press that came while a shot was cooling raised nothing, so its release fires nothing.
         if (player && player->WeaponDrawn) player->ReleaseWeapon();

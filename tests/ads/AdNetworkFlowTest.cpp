@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsWorld.h"
+#include "analytics/AppAnalytics.h"
 #include "platform/ads/BannerAdView.h"
 #include "platform/ads/FullScreenAdView.h"
+#include "platform/analytics/AnalyticsTransport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/Process.h"
 
 using namespace ls;
 
@@ -232,8 +235,35 @@ TEST_F(Flow, FullScreenAdTakesTheInputAndSilencesTheGame) {
     w.Run(FullScreenAdView::kInterstitialClosableAfter + 0.1);
     ASSERT_TRUE(ClickClose());
     w.Run(0.1);
-    EXPECT_TRUE(input.GetButton("Fire1"));
+    EXPECT_FALSE(input.Blocked());
     EXPECT_GT(mixer.GroupGain(AudioMixer::kSfxGroup), 0.0f);
+    // Fire held across the ad stays unread, its release included, until it has been let go.
+    EXPECT_FALSE(input.GetButton("Fire1"));
+    EXPECT_FALSE(input.GetButtonDown("Fire1"));
+    input.FeedButton("Fire1", false);
+    w.engine.Step();
+    EXPECT_FALSE(input.GetButtonUp("Fire1")) << "a release after the ad would fire";
+    w.engine.Step();
+    // Pressed again after the release, it reads as before.
+    input.FeedButton("Fire1", true);
+    w.engine.Step();
+    EXPECT_TRUE(input.GetButtonDown("Fire1"));
+    EXPECT_TRUE(input.GetButton("Fire1"));
+    input.FeedButton("Fire1", false);
+    w.engine.Step();
+    EXPECT_TRUE(input.GetButtonUp("Fire1"));
+    // The same with the press coming during the ad.
+    w.ads->ShowAdmobIntersitial();
+    w.engine.Step();
+    ASSERT_TRUE(input.Blocked());
+    input.FeedButton("Fire1", true);
+    w.Run(FullScreenAdView::kInterstitialClosableAfter + 0.1);
+    ASSERT_TRUE(ClickClose());
+    w.Run(0.1);
+    EXPECT_FALSE(input.GetButton("Fire1"));
+    input.FeedButton("Fire1", false);
+    w.engine.Step();
+    EXPECT_FALSE(input.GetButtonUp("Fire1"));
 }
 
 TEST_F(Flow, ReturningToTheForegroundShowsTheAppOpenAdUnlessAnAdIsUp) {
@@ -261,4 +291,48 @@ TEST_F(Flow, ReturningToTheForegroundShowsTheAppOpenAdUnlessAnAdIsUp) {
     Application::NotifyForeground(true);
     EXPECT_FALSE(AdsWorld::Shown(kAd));
     EXPECT_TRUE(Debug::HistoryContains("Open ad not available"));
+}
+
+TEST_F(Flow, MediationRevenueSendsAdImpressionToTheAppBackend) {
+    TempDir dir;
+    auto* transport = w.engine.AddModule<AnalyticsTransport>(std::make_unique<AnalyticsTransport>(
+        AnalyticsOutbox::Open(dir / "analytics.db"), nullptr, AnalyticsTransport::Options{}));
+    AppAnalytics::SetAnalyticsCollectionEnabled(true);
+    AdFill fill;
+    fill.networkName = "SandboxExchange";
+    fill.value = {20000, "USD", 1};
+    w.mediation->fallback = fill;
+    w.StartUp();
+    struct Case {
+        const char* format;
+        const char* unit;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"Interstitial", "med-int", [&] { w.med->ShowInterstitial(); }},
+        {"Rewarded", "med-rew", [&] { w.med->ShowRewardedAd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const size_t before = transport->Outbox().Count("app");
+        c.show();
+        w.engine.Step();
+        ASSERT_TRUE(AdsWorld::Shown(kAd));
+        auto events = transport->Outbox().Oldest("app", 1000);
+        ASSERT_EQ(events.size(), before + 1);
+        EXPECT_EQ(events.back()->name, "ad_impression");
+        const nlohmann::ordered_json want = {{"ad_platform", "AppLovin"},
+                                             {"ad_source", "SandboxExchange"},
+                                             {"ad_unit_name", c.unit},
+                                             {"ad_format", c.format},
+                                             {"value", 0.02},
+                                             {"currency", "USD"}};
+        EXPECT_EQ(nlohmann::ordered_json::parse(events.back()->params).dump(), want.dump())
+            << "the six parameters, in order";
+        w.Run(6.0);
+        ClickClose();
+        w.Run(1.0);
+        ASSERT_FALSE(AdsWorld::Shown(kAd));
+    }
+    AppAnalytics::SetAnalyticsCollectionEnabled(false);
 }

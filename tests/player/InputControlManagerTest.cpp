@@ -109,4 +109,28 @@ TEST_F(InputControlManagerTest, FireButtonStatesFollowTheKit) {
     EXPECT_EQ(ShotsFired(), 1);
 }
 
+TEST_F(InputControlManagerTest, FireHeldAcrossAFullScreenAdNeverShoots) {
+    StartPlay();
+    Press();
+    ASSERT_TRUE(cm->WeaponDrawn);
+    kit().SetBlocked(true);  // the ad comes up with fire held
+    Frames(3);
+    EXPECT_FALSE(cm->WeaponDrawn) << "the raised weapon is lowered without a shot";
+    EXPECT_FALSE(input->FireButtonHold);
+    kit().SetBlocked(false);  // the ad closes, fire still held
+    Frames(3);
+    EXPECT_FALSE(input->FireButtonHold);
+    EXPECT_FALSE(cm->WeaponDrawn);
+    Release();
+    Frames(40);  // past the shot's cooling
+    EXPECT_FALSE(input->FireButtonUp);
+    EXPECT_EQ(ShotsFired(), 0) << "releasing fire held across the ad shoots nothing";
+    // A fresh press after the release works as before.
+    Press();
+    EXPECT_TRUE(cm->WeaponDrawn);
+    Frames(2);
+    Release();
+    EXPECT_EQ(ShotsFired(), 1);
+}
+
 }  // namespace

@@ -12,15 +12,15 @@ float TouchInput::GetAxis(const std::string& name) const {
 }
 bool TouchInput::GetButton(const std::string& name) const {
     auto it = buttons_.find(name);
-    return !blocked_ && it != buttons_.end() && it->second.held;
+    return !blocked_ && it != buttons_.end() && !it->second.ignored && it->second.held;
 }
 bool TouchInput::GetButtonDown(const std::string& name) const {
     auto it = buttons_.find(name);
-    return !blocked_ && it != buttons_.end() && it->second.down;
+    return !blocked_ && it != buttons_.end() && !it->second.ignored && it->second.down;
 }
 bool TouchInput::GetButtonUp(const std::string& name) const {
     auto it = buttons_.find(name);
-    return !blocked_ && it != buttons_.end() && it->second.up;
+    return !blocked_ && it != buttons_.end() && !it->second.ignored && it->second.up;
 }
 
 int TouchInput::AddEdgeListener(EdgeListener fn) {
@@ -50,6 +50,8 @@ void TouchInput::OnFrameStart() {
     pendingAxes_.clear();
     for (auto& [name, b] : buttons_) {
         const bool was = b.held;
+        // Its release was swallowed last frame; from now on it reads again.
+        if (b.ignored && !blocked_ && !was) b.ignored = false;
         b.down = b.up = false;
         if (!was && (b.fed || b.pressedFed)) {
             b.held = b.down = true;
@@ -61,6 +63,7 @@ void TouchInput::OnFrameStart() {
             b.releasePending = false;
         }
         b.pressedFed = false;
+        if (blocked_ && (b.held || b.fed)) b.ignored = true;
     }
     const Edge target = blocked_ ? Edge::None : pendingEdge_;
     if (target != edge_) {

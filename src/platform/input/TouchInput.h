@@ -31,7 +31,8 @@ public:
     void RemoveEdgeListener(int id);
 
     // While blocked (a full-screen ad is up) the game reads no axis and no button, and the edge zones
-    // count as left from the next frame on.
+    // count as left from the next frame on. A button held during a block stays unread after it, release
+    // included, until it has been let go: fire held across an ad must not shoot when the ad closes.
     void SetBlocked(bool blocked) { blocked_ = blocked; }
     bool Blocked() const { return blocked_; }
 
@@ -49,6 +50,7 @@ private:
         bool pressedFed = false;      // went down since the last frame, even if already up again
         bool releasePending = false;  // a tap seen as held this frame, to be released on the next
         bool held = false, down = false, up = false;
+        bool ignored = false;  // held during a block, not yet let go
     };
     std::map<std::string, float> pendingAxes_, axes_;
     std::map<std::string, ButtonState> buttons_;
