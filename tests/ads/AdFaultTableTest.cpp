@@ -46,6 +46,8 @@ struct FaultRun {
     std::unique_ptr<SandboxServer> server;
     std::unique_ptr<HeadlessEngine> engine;
     double longestFrame = 0;
+    // Wall time at the end of each frame against the game time then, to place the server's log in game time.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, double>> clock;
 
     FaultRun(const json& plan, bool refused) {
         SandboxServer::Options o;
@@ -85,9 +87,23 @@ struct FaultRun {
         for (int i = 0; i < frames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             engine->Step();
+            clock.emplace_back(std::chrono::steady_clock::now(), engine->time());
             longestFrame = std::max(
                 longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
+    }
+    // The game time of the frame during which a request reached the server.
+    double GameTimeAt(std::chrono::steady_clock::time_point at) const {
+        for (const auto& [wall, game] : clock)
+            if (wall >= at) return game;
+        return clock.empty() ? 0 : clock.back().second;
+    }
+    // Game times of the server's requests on `path`, of `unit` when given.
+    std::vector<double> RequestTimes(const std::string& path, const std::string& unit = "") const {
+        std::vector<double> t;
+        for (const auto& r : server->AdRequests())
+            if (r.path == path && (unit.empty() || r.unit == unit)) t.push_back(GameTimeAt(r.at));
+        return t;
     }
     static bool Click(const std::string& path) {
         GameObject* g = GameObject::Find(path);
@@ -138,6 +154,22 @@ TEST(AdFaultTable, NoFaultFreezesAFrameOrGivesARewardWithoutAWatchedVideo) {
         for (int i = 0; i < 120 && !settled(); ++i) run.Run(0.5);
         ASSERT_TRUE(settled());
         run.Run(1.0);
+        if (std::string(c.name) == "no fill") {
+            // Every load fails: each wait before the next try of a kind doubles (2, 4, 8 s, ...).
+            run.Run(16.0);
+            json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
+            const std::string high = services["primary"]["rewarded"][0];
+            for (const auto& times : {run.RequestTimes("/ads/mediation/Rewarded"),
+                                      run.RequestTimes("/ads/primary/Rewarded", high)}) {
+                ASSERT_GE(times.size(), 4u) << "three waits or more";
+                for (size_t i = 2; i < times.size(); ++i) {
+                    const double before = times[i - 1] - times[i - 2], now = times[i] - times[i - 1];
+                    ASSERT_GT(before, 0.5);
+                    EXPECT_GT(now / before, 1.6) << "try " << i;
+                    EXPECT_LT(now / before, 2.4) << "try " << i;
+                }
+            }
+        }
         // From here on no scene is built, so a long frame can only be one that waited.
         run.longestFrame = 0;
         GameManager* gm = GameManager::instance.get();
