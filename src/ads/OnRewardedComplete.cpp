@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "progress/RewardsAndIapCallings.h"
 #include "progress/ShopMenuHandler.h"
+#include "progress/WinScreenRewardsScript.h"
 
 namespace ls {
 
@@ -87,8 +88,39 @@ void OnRewardedComplete::Grant() {
             } else
                 Debug::LogWarning("Cash pack reward arrived after the menu was gone");
             return;
+        case VideoType::WinScreenReward: {
+            WinScreenRewardsScript* prizes = WinScreenRewardsScript::instance.get();
+            if (prizes && Shown(prizes->RewardsPopUp)) {
+                ++RewardsGranted;
+                prizes->SelectedRewardsGiveCall();
+                prizes->OnClaimNoThanks();
+            } else
+                Debug::LogWarning("Win screen prize arrived after the prize panel was gone");
+            return;
+        }
+        case VideoType::FlyingBoxReward:
+            if (gm && Shown(gm->FlyingBoxPanal)) {
+                ++RewardsGranted;
+                gm->OnFlyingBoxReward_Accept_Process();
+            } else
+                Debug::LogWarning("Flying box reward arrived after its panel was gone");
+            return;
+        case VideoType::UnlimtedAmmoReward:
+            if (gm && Shown(gm->AllPopUpsUiRefrences.UnlimtedAmmoPanal)) {
+                ++RewardsGranted;
+                gm->OnBtnUnlimtedAmmoYes_Process();
+            } else
+                Debug::LogWarning("Unlimited ammo reward arrived after its panel was gone");
+            return;
+        case VideoType::InGameGet:
+            if (gm && Shown(gm->AllPopUpsUiRefrences.GetShopItemPanal)) {
+                ++RewardsGranted;
+                gm->OnBtnGetShopItemYes_Process();
+            } else
+                Debug::LogWarning("Shop item offer reward arrived after its panel was gone");
+            return;
         default:
-            // The win-screen prizes and the in-mission offers have no reward receiver in the game yet.
+            // A purpose outside the known ones has no receiver.
             Debug::LogWarning("No receiver for reward type " + std::to_string(static_cast<int>(videoType)));
             return;
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/UiFactory.h"
 #include "player/DotLegend.h"
 #include "player/PlayerRig.h"
+#include "progress/WinScreenRewardsScript.h"
 
 namespace ls {
 
@@ -252,12 +253,38 @@ void BuildControllerScene() {
         Ui::Panel(item, "GetShopItemShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
     p.GetShopItemInfoText =
         Ui::Label(item, "GetShopItemInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
-    p.GetShopItemInfoTextPrefix = "GET THE ";
-    p.GetShopItemInfoTextPostfix = " FOR FREE!";
+    const PrizeContent& prizes = LoadedContent().prizes;
+    p.GetShopItemInfoTextPrefix = prizes.shopItemPrefix;
+    p.GetShopItemInfoTextPostfix = prizes.shopItemPostfix;
+    p.AllGetShopItemsList = prizes.shopItemOffers;
+    gm->AllFlyingBoxList = prizes.flyingBox;
+    gm->ExtraFlyingBoxList = prizes.flyingBoxExtra;
     p.BtnGetShopItemYes =
         Ui::MakeButton(item, "BtnGetShopItemYes", "WATCH", Anchor::Centre(), {170, -200}, {300, 84}, kGold);
     p.BtnGetShopItemNo = Ui::MakeButton(item, "BtnGetShopItemNo", "NO THANKS", Anchor::Centre(), {-170, -200},
                                         {300, 84}, kPanel);
+
+    // --- the win screen's prize
+    GameObject* prizePopUp = Screen(screens, "WinScreenRewards", kDim, true);
+    auto* prize = prizePopUp->AddComponent<WinScreenRewardsScript>();
+    gm->winScreenRewardsScript = prize;
+    prize->RewardsPopUp = prizePopUp;
+    prize->AllRewardsList = prizes.winSequence;
+    prize->ExtraRewardsList = prizes.winFallback;
+    Ui::Label(prizePopUp, "Title", "REWARD", 64, Anchor::Centre(), {0, 250}, {900, 80}, kGold);
+    prize->RewardsToShowImage =
+        Ui::Panel(prizePopUp, "RewardsToShowImage", Color::white(), Anchor::Centre(), {0, 60}, {260, 260});
+    prize->RewardsToShowText =
+        Ui::Label(prizePopUp, "RewardsToShowText", "", 40, Anchor::Centre(), {0, -110}, {1000, 60});
+    prize->FreeClaimRewardButton = Ui::MakeButton(prizePopUp, "FreeClaimRewardButton", "CLAIM",
+                                                  Anchor::Centre(), {0, -220}, {320, 84}, kGreen);
+    Button* prizeVideo = Ui::MakeButton(prizePopUp, "ClaimRewardButton", "CLAIM (VIDEO)", Anchor::Centre(),
+                                        {170, -220}, {320, 84}, kGold);
+    prizeVideo->animator = prizeVideo->gameObject()->AddComponent<Animator>();
+    Beat(prizeVideo);
+    prize->ClaimRewardButton = prizeVideo;
+    prize->ClaimNoThanks = Ui::MakeButton(prizePopUp, "ClaimNoThanks", "NO THANKS", Anchor::Centre(),
+                                          {-170, -220}, {320, 84}, kPanel);
 
     // --- click sounds
     auto click = [](const Ref<Button>& b, ClickType kind) {
@@ -270,11 +297,12 @@ void BuildControllerScene() {
     click(u.PauseScreenHomeBtn, ClickType::BackBtn);
     click(u.BtnWinNext, ClickType::PlayBtn);
     click(u.BtnLoseNext, ClickType::PlayBtn);
-    for (const Ref<Button>& video :
-         {u.BtnWinClaimNext, u.BtnLoseRevive, gm->BtnFlyingBoxYes, p.BtnUnlimtedAmmoYes, p.BtnGetShopItemYes})
+    click(prize->FreeClaimRewardButton, ClickType::PlayBtn);
+    for (const Ref<Button>& video : {u.BtnWinClaimNext, u.BtnLoseRevive, gm->BtnFlyingBoxYes,
+                                     p.BtnUnlimtedAmmoYes, p.BtnGetShopItemYes, prize->ClaimRewardButton})
         click(video, ClickType::ShopBuy_Video);
-    for (const Ref<Button>& no :
-         {Ref<Button>(rateClose), gm->BtnFlyingBoxNo, p.BtnUnlimtedAmmoNo, p.BtnGetShopItemNo})
+    for (const Ref<Button>& no : {Ref<Button>(rateClose), gm->BtnFlyingBoxNo, p.BtnUnlimtedAmmoNo,
+                                  p.BtnGetShopItemNo, prize->ClaimNoThanks})
         click(no, ClickType::BackBtn);
 
     PlayerRigParts rig = BuildPlayerRig(controls, hud);

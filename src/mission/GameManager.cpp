@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "player/ControllerManager.h"
 #include "progress/GameDataHandler.h"
+#include "progress/WinScreenRewardsScript.h"
 
 namespace ls {
 
@@ -377,8 +378,11 @@ Routine GameManager::LoseRoutine(LoseType type) {
 
 void GameManager::LeaveWinScreen() {
     Show(AllGameplayUiRefrences.WinScreen, false);
-    // The win-screen prize panel is not part of the game yet: Next leads to the menu.
-    GototMainMenu();
+    WinScreenRewardsScript* prizes = winScreenRewardsScript.get();
+    if (prizes && prizes->ShouldShowWinReward() && prizes->RewardsPopUp)
+        prizes->RewardsPopUp->SetActive(true);  // the pop-up leads to the menu itself
+    else
+        GototMainMenu();
 }
 
 void GameManager::OnBtnWin() {
@@ -425,73 +429,6 @@ void GameManager::OnBtnLoseRevive_Process() {
     Show(ControllerCanves, true);
     Show(PlayerHudCanves, true);
     gameplayState = GameplayState::OnGoing;
-}
-
-// ---------------------------------------------------------------- offers and tutorial
-
-void GameManager::StartGamePlayPopUps() {
-    Debug::Log("StartGamePlayPopUps Called");
-    // The offers follow the remotely tuned ad policy; without one there is no offer.
-}
-
-void GameManager::FlyingBoxIsHit() {
-    Debug::Log("Flying box is hit");
-}
-
-void GameManager::OnFlyingBoxReward_Accept() {
-    if (AdsScript::Instance)
-        AdsScript::Instance->ShowRewardedVideo(VideoType::FlyingBoxReward, "Flying Box Reward");
-}
-
-void GameManager::OnFlyingBoxReward_Canceled() {
-    Show(FlyingBoxPanal, false);
-    Time::SetTimeScale(1.0f);
-}
-
-void GameManager::OnBtnUnlimtedAmmoYes() {
-    if (AdsScript::Instance)
-        AdsScript::Instance->ShowRewardedVideo(VideoType::UnlimtedAmmoReward, "Unlimted Ammo Reward");
-}
-
-void GameManager::OnBtnUnlimtedAmmoNo() {
-    Show(AllPopUpsUiRefrences.UnlimtedAmmoPanal, false);
-    Time::SetTimeScale(1.0f);
-}
-
-void GameManager::OnBtnGetShopItemYes() {
-    if (AdsScript::Instance) AdsScript::Instance->ShowRewardedVideo(VideoType::InGameGet, "In Game Get");
-}
-
-void GameManager::OnBtnGetShopItemNo() {
-    Show(AllPopUpsUiRefrences.GetShopItemPanal, false);
-    Time::SetTimeScale(1.0f);
-}
-
-void GameManager::CheckTutorial1() {
-    if (!IsInTutorial) return;
-    Show(AllGameplayUiRefrences.TutorialSet1, true);
-    Show(AllGameplayUiRefrences.TutorialSet2, false);
-}
-
-void GameManager::CheckTutorial2() {
-    if (!IsInTutorial) return;
-    Show(AllGameplayUiRefrences.TutorialSet1, false);
-    Show(AllGameplayUiRefrences.TutorialSet2, true);
-}
-
-void GameManager::CheckTutorial3() {
-    if (!IsInTutorial) return;
-    Show(AllGameplayUiRefrences.TutorialSet1, false);
-    Show(AllGameplayUiRefrences.TutorialSet2, false);
-    IsInTutorial = false;
-}
-
-void GameManager::OnRateUsCancel() {
-    Show(RateUsSreen, false);
-}
-
-void GameManager::OnRateUsClicked() {
-    if (GameLinks::Instance) GameLinks::Instance->OpenLink_RateUs();
 }
 
 void GameManager::DumpState(nlohmann::json& out) const {

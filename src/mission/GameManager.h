@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
+#include "progress/WinScreenRewardsItemsData.h"
 
 namespace ls {
 
@@ -15,16 +16,7 @@ class Image;
 class Text;
 class CharacterPresetSelectionScript;
 class FlyingBoxScript;
-
-// A reward offered on the win screen and by the in-mission offers.
-enum class WinScreenRewardsType : int32_t { Skin = 0, Hat = 1, Gun = 2, Coins = 3 };
-struct WinScreenRewardsItemsData {
-    std::string RewardsName;
-    WinScreenRewardsType RewardTypeIs = WinScreenRewardsType::Coins;
-    std::string RewardsImage;
-    int RewardsId = 0;
-    int RewardsIfCoinsAmmount = 0;
-};
+class WinScreenRewardsScript;
 
 // The mission's screens, texts and buttons.
 struct GameplayUiRefrecnces {
@@ -77,7 +69,7 @@ public:
     bool UnlimitedBullets = false;
     Ref<GameObject> BodyShotShowObject, HeadShotShowObject, ExplosiveShotShowObject, MoneyBoxShotObject;
     Ref<Animator> PlayerGfxAnimator;
-    Ref<Component> winScreenRewardsScript;  // the prize panel; until it exists Next goes to the menu
+    Ref<WinScreenRewardsScript> winScreenRewardsScript;
     Ref<CharacterPresetSelectionScript> characterPresetSelectionScript;
     Ref<GameObject> RateUsSreen;
     Ref<FlyingBoxScript> FlyingBoxScriptObject;
@@ -144,6 +136,11 @@ public:
     void FlyingBoxIsHit();
     void OnFlyingBoxReward_Accept();
     void OnFlyingBoxReward_Canceled();
+    void OnFlyingBoxReward_Accept_Process();
+    void OnBtnUnlimtedAmmoYes_Process();
+    void OnBtnGetShopItemYes_Process();
+    bool CheckAndSelectGetShopItem();
+    void SetupFlyingBoxPanalItems();
     void OnBtnUnlimtedAmmoYes();
     void OnBtnUnlimtedAmmoNo();
     void OnBtnGetShopItemYes();
@@ -166,6 +163,7 @@ private:
     Routine LoseRoutine(LoseType type);
     void WriteTotals(Text* kills, Text* heads, Text* total);
     void LeaveWinScreen();
+    void DressWith(WinScreenRewardsType type);
 };
 
 }  // namespace ls

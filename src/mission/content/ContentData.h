@@ -10,6 +10,7 @@
 #include "mission/MissionDataHandler.h"
 #include "platform/core/Color.h"
 #include "platform/video/MeshRenderer.h"
+#include "progress/WinScreenRewardsItemsData.h"
 
 namespace ls {
 
@@ -106,6 +107,14 @@ struct ShopContent {
     std::vector<ShopItem> characters, hats, guns;
 };
 
+// The win screen's prize sequence and fallbacks, and the mission's offer pools.
+struct PrizeContent {
+    std::vector<WinScreenRewardsItemsData> winSequence, winFallback;
+    std::vector<WinScreenRewardsItemsData> shopItemOffers;
+    std::string shopItemPrefix, shopItemPostfix;
+    std::vector<WinScreenRewardsItemsData> flyingBox, flyingBoxExtra;
+};
+
 struct MissionLists {
     std::vector<MissionDataSets> missions, repeating;
 };
@@ -115,6 +124,7 @@ struct ContentSet {
     std::filesystem::path root;
     FigureContent figures;
     ShopContent shop;
+    PrizeContent prizes;
     MapData river, town;
     MissionLists missions;
 

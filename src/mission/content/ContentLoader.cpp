@@ -7,6 +7,7 @@
 
 #include "actors/GameLayers.h"
 #include "mission/content/JsonReader.h"
+#include "mission/content/PrizeListsLoader.h"
 #include "platform/core/Echo.h"
 #include "platform/core/Transform.h"
 
@@ -457,6 +458,7 @@ ContentSet ContentLoader::LoadAll(const std::filesystem::path& root) {
     c.root = root;
     c.figures = LoadFigures(root);
     c.shop = LoadShop(root);
+    c.prizes = PrizeListsLoader::Load(root, c.shop);
     const int bossPresets = static_cast<int>(c.figures.boss.presets.size());
     c.river = LoadMap(root, "maps/river.json", bossPresets);
     c.town = LoadMap(root, "maps/town.json", bossPresets);
