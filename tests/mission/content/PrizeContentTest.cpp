@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +20,10 @@ const fs::path kContent = LONGSHOT_CONTENT_DIR;
 
 // prizes.json with one change, in a folder of its own beside the shipped shop lists.
 std::string LoadError(const std::function<void(json&)>& change) {
-    const fs::path root = fs::path(::testing::TempDir()) / "longshot-prizes";
+    // One folder per case: ctest runs the cases side by side.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const fs::path root = fs::path(::testing::TempDir()) / ("longshot-prizes-" + name);
     fs::remove_all(root);
     fs::create_directories(root);
     json j = json::parse(std::ifstream(kContent / "prizes.json"));
