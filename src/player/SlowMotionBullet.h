@@ -42,6 +42,8 @@ public:
 
     // The shot's hit as it was recorded at the trigger.
     const RaycastHit& Hit() const { return hit; }
+    // The struck collider while it lives.
+    Collider* HitCollider() const { return hitCollider.get(); }
 
 private:
     void DestroyBullet();

@@ -4,6 +4,7 @@
 #include "actors/GameLayers.h"
 #include "platform/core/GameObject.h"
 #include "platform/video/MeshRenderer.h"
+#include "player/SlowMoCameraClearance.h"
 #include "player/SlowMotionBullet.h"
 #include "player/effects/ShotTemplates.h"
 
@@ -46,6 +47,8 @@ const Prefab& SlowMoBulletPrefab() {
             GameObject* follow = GameObject::Create("CameraFollowPos", t);
             follow->transform().SetLocalPosition(glm::vec3(0.0f, 0.06f, -0.4f));
             bullet->CameraFollowPos = follow;
+            // Left behind on the way in, it must not leave the camera in or behind scenery.
+            follow->AddComponent<SlowMoCameraClearance>()->Bullet = bullet;
             GameObject* flash = BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.04f}, {0.1f, 0.1f, 0.18f}, 0.08f);
             // Left behind at the muzzle, so it must not outlive its moment as a hidden object.
             flash->GetComponent<AutoDisablerOrDestroyer>()->IsToDestroy = true;
