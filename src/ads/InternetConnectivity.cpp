@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "diagnostics/TestAdsScript.h"
 #include "platform/core/Time.h"
 
 namespace ls {
@@ -29,6 +30,7 @@ Routine InternetConnectivity::PingRoutine(Callback callback) {
 void InternetConnectivity::PingFinished(const Callback& callback, const Ping& p) {
     busy = false;
     CheckingPing = static_cast<float>(p.time());
+    TestAdsScript::CheckingPing = CheckingPing;
     const float t = tempTime;
     tempTime = 0;
     // A connect that failed has no round trip and is never a good connection.

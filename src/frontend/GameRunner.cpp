@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "diagnostics/AdTestScene.h"
 #include "diagnostics/MissionBot.h"
 #include "frontend/GameServices.h"
 #include "frontend/GameSetup.h"
+#include "mission/MissionTypes.h"
 #include "mission/content/ContentLoader.h"
 #include "mission/content/GameContent.h"
 #include "platform/app/Application.h"
@@ -23,6 +25,7 @@
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/window/WindowBackends.h"
+#include "platform/window/WindowInput.h"
 #include "player/PlayerScenarioSteps.h"
 
 namespace ls {
@@ -31,7 +34,7 @@ const char* RunUsage() {
     return "usage: longshot [--headless] [--data-dir DIR] [--content DIR] [--services FILE] [--seed N]\n"
            "                [--frames N] [--seconds S]\n"
            "                [--scenario FILE] [--play] [--dump FILE] [--markers] [--offline] [--online]\n"
-           "                [--bot-level N]\n"
+           "                [--bot-level N] [--ad-test]\n"
            "                [--screenshot FILE] [--screenshot-at S] [--size WxH] [--fullscreen]\n";
 }
 
@@ -66,6 +69,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             o.headless = true;
         } else if (a == "--play") {
             o.play = true;
+        } else if (a == "--ad-test") {
+            o.adTest = true;
         } else if (a == "--markers") {
             o.markers = true;
         } else if (a == "--offline") {
@@ -228,7 +233,8 @@ int RunGame(const RunOptions& o) {
             GameOptions game;
             game.directPlay = o.play;
             game.links = services.links;
-            InstallGame(engine, game);
+            InstallGame(engine, game, o.adTest ? kAdTestScene : static_cast<int>(SceneNames::Splash));
+            if (!o.headless) WindowInput::DiagnosticsKey = [&engine] { engine.LoadScene(kAdTestScene); };
         } catch (const ContentError& e) {
             std::cerr << "longshot: " << e.what() << '\n';
             return kRunContentError;

@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<double> seconds;  // game clock seconds (unscaled)
     std::string scenario;
     bool play = false;
+    bool adTest = false;  // start in the ad test scene
     std::string dump;
     bool markers = false;
     bool offline = false;  // report no network route (the no-connection dialog's case)

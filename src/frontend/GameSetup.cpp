@@ -1,5 +1,6 @@
 #include "frontend/GameSetup.h"
 
+#include "diagnostics/AdTestScene.h"
 #include "frontend/GameLinks.h"
 #include "frontend/GameStater.h"
 #include "frontend/MainMenuScene.h"
@@ -12,13 +13,18 @@
 namespace ls {
 
 void InstallGame(Engine& engine, const GameOptions& options) {
+    InstallGame(engine, options, static_cast<int>(SceneNames::Splash));
+}
+
+void InstallGame(Engine& engine, const GameOptions& options, int firstScene) {
     InstallContent(engine);
     GameStater::ForceDirectGameplay = options.directPlay;
     GameLinks::Configured = options.links;
     engine.RegisterScene(static_cast<int>(SceneNames::Splash), "Splash", BuildSplashScene);
     engine.RegisterScene(static_cast<int>(SceneNames::MainMenu), "MainMenu", BuildMainMenuScene);
     engine.RegisterScene(static_cast<int>(SceneNames::Controller), "Controller", BuildControllerScene);
-    engine.LoadScene(static_cast<int>(SceneNames::Splash));
+    engine.RegisterScene(kAdTestScene, "AdTest", BuildAdTestScene);
+    engine.LoadScene(firstScene);
 }
 
 }  // namespace ls

@@ -15,5 +15,7 @@ struct GameOptions {
 // Registers every scene of the game with the engine and loads the splash scene. Throws ContentError when
 // the authored content is broken.
 void InstallGame(Engine& engine, const GameOptions& options);
+// The same, starting in scene `firstScene` (the ad test scene, for instance) instead of the splash.
+void InstallGame(Engine& engine, const GameOptions& options, int firstScene);
 
 }  // namespace ls

@@ -28,7 +28,9 @@ const Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 const Color kBack{0.05f, 0.06f, 0.09f, 1.0f};
 const Color kBox{0.1f, 0.12f, 0.18f, 0.97f};
 
-void BuildKept() {
+}  // namespace
+
+void BuildKeptSystems() {
     GameObject* kept = GameObject::Create("GameSystems");
     DontDestroyOnLoad(kept);
     auto* data = kept->AddComponent<GameDataHandler>();
@@ -66,6 +68,8 @@ void BuildKept() {
     saveNotice->NoticeObject = box->gameObject();
 }
 
+namespace {
+
 GameObject* BuildPrivacyScreen(GameObject* canvas, GameStater* stater) {
     Image* dim = Ui::Panel(canvas, "PrivacyScreen", Color(0.02f, 0.03f, 0.06f, 0.88f));
     GameObject* screen = dim->gameObject();
@@ -93,7 +97,7 @@ GameObject* BuildPrivacyScreen(GameObject* canvas, GameStater* stater) {
 }  // namespace
 
 void BuildSplashScene() {
-    BuildKept();
+    BuildKeptSystems();
 
     GameObject::Create("GameLinks")->AddComponent<GameLinks>();
 

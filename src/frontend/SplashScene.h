@@ -6,4 +6,7 @@ namespace ls {
 // overlay), the start-up with its progress bar and the privacy consent screen.
 void BuildSplashScene();
 
+// The components kept for the whole run, built once by the first scene of a run.
+void BuildKeptSystems();
+
 }  // namespace ls

@@ -150,6 +150,8 @@ void WindowInput::Pump() {
                     DebugDraw::SetEnabled(!DebugDraw::Enabled());
                 } else if (k == SDLK_F3) {
                     if (video) video->SetFrameCounterVisible(!video->FrameCounterVisible());
+                } else if (k == SDLK_F8) {
+                    if (DiagnosticsKey) DiagnosticsKey();
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     window_->ToggleFullscreen();
                 } else if (k == SDLK_F12) {

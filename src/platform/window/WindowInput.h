@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -15,9 +16,9 @@ class SdlWindow;
 
 // The window's event pump, once a frame: pointer, touch, gamepad and keys into the touch-input kit
 // (through PointerRouter), resize, fullscreen, quit, and the keys of the desktop build:
-// Escape pauses or resumes, F1 markers, F3 frame rate, F11 / Alt+Enter fullscreen, F12 screenshot.
-// While no fire control is on screen (menus, pause and end screens) the arrow keys, the D-pad and the
-// left stick move a focus over the buttons (MenuNavigator), Enter, Space and A press, Escape and B go
+// Escape pauses or resumes, F1 markers, F3 frame rate, F8 the ad test panel, F11 / Alt+Enter fullscreen, F12
+// screenshot. While no fire control is on screen (menus, pause and end screens) the arrow keys, the D-pad and
+// the left stick move a focus over the buttons (MenuNavigator), Enter, Space and A press, Escape and B go
 // back.
 class WindowInput : public EngineModule {
 public:
@@ -31,6 +32,8 @@ public:
     MenuNavigator& Navigator() { return navigator_; }
 
     // Clicks the button on the first active object with this name; false when there is none to click.
+    // F8: set by the game to open its ad test scene.
+    static inline std::function<void()> DiagnosticsKey;
     static bool ClickNamedButton(const Engine& engine, std::string_view name);
     // Escape: resume when the pause screen is up, otherwise pause the mission if it can be paused.
     static bool PauseOrResume(const Engine& engine);

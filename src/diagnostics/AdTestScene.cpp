@@ -1,0 +1,76 @@
+#include "diagnostics/AdTestScene.h"
+
+#include <functional>
+#include <utility>
+
+#include "diagnostics/TestAdsScript.h"
+#include "diagnostics/TestScript.h"
+#include "frontend/SplashScene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace ls {
+
+namespace {
+using Ui::Anchor;
+const Color kBack{0.05f, 0.06f, 0.09f, 1.0f};
+const Color kBox{0.1f, 0.12f, 0.18f, 0.97f};
+const Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
+
+Text* Status(GameObject* canvas, const std::string& name, const std::string& label, float y) {
+    Text* l = Ui::Label(canvas, name + "Label", label, 22, Anchor::TopLeft(), {30, y}, {230, 34}, kGold);
+    l->alignment = Text::Align::Left;
+    Text* t = Ui::Label(canvas, name, "", 22, Anchor::TopLeft(), {260, y}, {980, 34});
+    t->alignment = Text::Align::Left;
+    return t;
+}
+}  // namespace
+
+void BuildAdTestScene() {
+    // Started on its own the run has no kept services yet; reached from a running game it has them.
+    if (!GameObject::Find("GameSystems")) BuildKeptSystems();
+
+    GameObject* canvas = Ui::Canvas("AdTestCanvas", 0);
+    Ui::Panel(canvas, "Background", kBack);
+    Ui::Label(canvas, "Title", "AD TEST PANEL", 40, Anchor::Top(), {0, -14}, {800, 50}, kGold)->bold = true;
+    auto* panel = canvas->AddComponent<TestAdsScript>();
+    panel->InitializationText = Status(canvas, "InitializationText", "SERVICES", -80);
+    panel->GAValuesText = Status(canvas, "GAValuesText", "REMOTE VALUES", -120);
+    panel->AdsStatus = Status(canvas, "AdsStatus", "ADS", -160);
+    panel->PingText = Status(canvas, "PingText", "PING (MS)", -200);
+    panel->TimeText = Status(canvas, "TimeText", "NEXT INTERSTITIAL", -240);
+
+    GameObject* buttons =
+        Ui::Panel(canvas, "AdsButtonObject", kBox, Anchor::Bottom(), {0, 30}, {1220, 330})->gameObject();
+    buttons->SetActive(false);
+    panel->AdsButtonObject = buttons;
+    const std::pair<const char*, void (TestAdsScript::*)()> actions[] = {
+        {"ShowAppOpen", &TestAdsScript::ShowAppOpen},
+        {"ShowBanner", &TestAdsScript::ShowBanner},
+        {"ShowSqaureBanner", &TestAdsScript::ShowSqaureBanner},
+        {"HideBanner", &TestAdsScript::HideBanner},
+        {"AdmobIntersitial", &TestAdsScript::AdmobIntersitial},
+        {"MAXIntersitial", &TestAdsScript::MAXIntersitial},
+        {"GAValueIntersitiaModeTest", &TestAdsScript::GAValueIntersitiaModeTest},
+        {"GAValueIntersitialTimeTest", &TestAdsScript::GAValueIntersitialTimeTest},
+        {"AdmobVideo", &TestAdsScript::AdmobVideo},
+        {"MAXVideo", &TestAdsScript::MAXVideo},
+        {"ShowRewarded", &TestAdsScript::ShowRewarded},
+    };
+    int i = 0;
+    for (const auto& [name, action] : actions) {
+        const float x = -450.0f + 300.0f * static_cast<float>(i % 4);
+        const float y = 110.0f - 80.0f * static_cast<float>(i / 4);
+        Button* b = Ui::MakeButton(buttons, name, name, Anchor::Centre(), {x, y}, {280, 64}, kBox);
+        b->AddListener([panel, a = action] { (panel->*a)(); });
+        ++i;
+    }
+    auto* gap = canvas->AddComponent<TestScript>();
+    Button* gapBtn = Ui::MakeButton(buttons, "LevelGapTest", "LEVEL GAP TEST", Anchor::Centre(),
+                                    {-450.0f + 300.0f * 3, 110.0f - 80.0f * 2}, {280, 64}, kBox);
+    gapBtn->AddListener([gap] { gap->ButtonClicked(); });
+}
+
+}  // namespace ls
