@@ -26,7 +26,7 @@ WinScreenRewardsItemsData ReadPrize(JsonReader r, const ShopContent& shop) {
     if (p.RewardTypeIs == WinScreenRewardsType::Coins) {
         p.RewardsIfCoinsAmmount = r.Get("coins").IntIn(1, 1000000);
         p.RewardsName = std::to_string(p.RewardsIfCoinsAmmount) + " COINS";
-        p.RewardsImage = "coins";
+        p.RewardsImage = "coin";  // the atlas picture of a coin
     } else {
         JsonReader item = r.Get("item");
         const std::string name = item.NonEmptyString();
