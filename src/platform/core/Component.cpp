@@ -9,6 +9,11 @@ namespace ls {
 
 Component::~Component() = default;
 
+int NewComponentClassId() {
+    static int next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const {
     return owner_->transform();
 }

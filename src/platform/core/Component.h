@@ -14,6 +14,8 @@ namespace ls {
 class GameObject;
 class Transform;
 
+int NewComponentClassId();
+
 // Declares the type name a component reports in the scene dump, and which per-frame methods the class
 // has, so the engine's frame visits only the components that do something in each phase.
 #define LS_COMPONENT(Name)                                                                 \
@@ -24,6 +26,10 @@ public:                                                                         
     unsigned FramePhases() const override {                                                \
         return ::ls::DeclaredPhases<decltype(&Name::FixedUpdate), decltype(&Name::Update), \
                                     decltype(&Name::LateUpdate)>();                        \
+    }                                                                                      \
+    int ComponentClassId() const override {                                                \
+        static const int id = ::ls::NewComponentClassId();                                 \
+        return id;                                                                         \
     }
 
 // A behaviour attached to a scene object.
@@ -46,6 +52,9 @@ public:
     virtual const char* TypeName() const = 0;
     // FixedUpdate, Update and LateUpdate as bits 0, 1 and 2: the ones this class overrides.
     virtual unsigned FramePhases() const { return 7u; }
+    // A small number per concrete class, handed out on first use (-1: none), so lookups by type can
+    // remember which classes are what.
+    virtual int ComponentClassId() const { return -1; }
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;

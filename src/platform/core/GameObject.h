@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,7 +53,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -59,8 +61,24 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null: dynamic_cast, remembered per class, since a cast that fails is slow
+    // and lookups run every frame on every figure.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            return dynamic_cast<T*>(c);
+        } else {
+            const int id = c->ComponentClassId();
+            if (id < 0) return dynamic_cast<T*>(c);
+            static std::vector<int8_t> known;  // per class: 0 not yet seen, 1 not a T, 2 a T
+            if (static_cast<size_t>(id) >= known.size()) known.resize(static_cast<size_t>(id) + 1, 0);
+            int8_t& k = known[static_cast<size_t>(id)];
+            if (k == 0) k = dynamic_cast<T*>(c) ? 2 : 1;
+            return k == 2 ? static_cast<T*>(c) : nullptr;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
