@@ -17,6 +17,17 @@ void RoutineScheduler::Clear() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     routineIndex_.clear();
+    routinesOf_.clear();
+}
+
+void RoutineScheduler::Count(std::unordered_map<const Component*, uint32_t>& counts, const Component* owner,
+                             int delta) {
+    if (delta > 0) {
+        ++counts[owner];
+        return;
+    }
+    auto it = counts.find(owner);
+    if (it != counts.end() && --it->second == 0) counts.erase(it);
 }
 
 uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -27,6 +38,7 @@ uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
     h.promise().id = id;
     routineIndex_[id] = routines_.size();
     routines_.push_back({id, Ref<Component>(owner), h, engine_.frameCount()});
+    Count(routinesOf_, owner, 1);
     Resume(routines_.back());
     return id;
 }
@@ -80,6 +92,7 @@ void RoutineScheduler::RunRoutines() {
         for (auto& e : routines_) {
             if (e.done) {
                 e.handle.destroy();
+                Count(routinesOf_, e.owner.RawUnchecked(), -1);
             } else {
                 kept.push_back(e);
             }
@@ -96,6 +109,7 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
+    if (!routinesOf_.count(owner)) return;
     for (auto& e : routines_)
         if (e.owner.RawUnchecked() == owner) e.done = true;
 }
@@ -114,9 +128,11 @@ void RoutineScheduler::AddInvoke(Component* owner, const std::string& name, floa
                                  std::function<void()> fn) {
     invokes_.push_back(
         {Ref<Component>(owner), name, engine_.time() + std::max(0.0f, delay), repeat, std::move(fn)});
+    Count(invokesOf_, owner, 1);
 }
 
 void RoutineScheduler::CancelInvokes(const Component* owner, const std::string* name) {
+    if (!invokesOf_.count(owner)) return;
     for (auto& i : invokes_)
         if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) i.cancelled = true;
 }
@@ -147,7 +163,10 @@ void RoutineScheduler::RunInvokes() {
             Debug::LogError(std::string("<color=red>A delayed call failed: ") + e.what() + "</color>");
         }
     }
-    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.cancelled; });
+    std::erase_if(invokes_, [this](const InvokeEntry& i) {
+        if (i.cancelled) Count(invokesOf_, i.owner.RawUnchecked(), -1);
+        return i.cancelled;
+    });
 }
 
 }  // namespace ls

@@ -64,7 +64,12 @@ private:
     void Resume(RoutineEntry& e);
     bool Ready(const RoutineEntry& e) const;
 
+    // How many entries each component has, so ending a component that has none costs no walk.
+    static void Count(std::unordered_map<const Component*, uint32_t>& counts, const Component* owner,
+                      int delta);
+
     const Engine& engine_;
+    std::unordered_map<const Component*, uint32_t> routinesOf_, invokesOf_;
     std::vector<RoutineEntry> routines_;
     std::unordered_map<uint64_t, size_t> routineIndex_;
     uint64_t nextRoutineId_ = 1;

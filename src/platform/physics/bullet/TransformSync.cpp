@@ -251,7 +251,9 @@ void TransformSync::CheckParams() {
             ++r->paramsQuiet;
     }
     paramsHot_.EraseIf([](ColliderRecord* r) { return r->paramsQuiet >= kQuietParamChecks; });
-    for (auto& b : w_.members.bodies()) w_.forces.ReadParams(b.get(), false);
+    // A kinematic body's mass, drag and gravity do nothing until it turns dynamic, and SetKinematic
+    // reads them then, so only dynamic bodies are looked at.
+    for (BodyRecord* b : w_.members.dynamicBodies()) w_.forces.ReadParams(b, false);
     w_.joints.CheckParams();
     if (w_.scene.TakeGravity(Physics::gravity))
         for (auto& b : w_.members.bodies()) w_.forces.ApplyGravity(b.get());
