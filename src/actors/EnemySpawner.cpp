@@ -38,10 +38,6 @@ void Dress(GameObject* figure, bool isBoss, int bossPreset) {
 
 }  // namespace
 
-void EnemySpawner::Awake() {
-    instance.TryRegister(this);
-}
-
 void EnemySpawner::SpwanEnemiesAndBoss(const std::vector<Ref<GameObject>>& LevelEnemiesSpwanPoints,
                                        Ref<GameObject> LevelBossSpwanPoint, int LevelBossPresetToUse,
                                        const std::string& LevelBossSprite) {

@@ -4,16 +4,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // Turns the layout's enemy points and boss point into enemies and reports their count.
-class EnemySpawner : public Component {
+class EnemySpawner : public Singleton<EnemySpawner> {
     LS_COMPONENT(EnemySpawner)
 public:
-    static inline Current<EnemySpawner> instance;
+    static inline Current<EnemySpawner>& instance = current;
 
     Prefab EnemiesPrefab;
     std::vector<Ref<GameObject>> EnemiesSpwanPoints;
@@ -21,7 +21,6 @@ public:
     Ref<GameObject> BossSpwanPoint;
     int BossPresetToUse = -1;
 
-    void Awake() override;
     void SpwanEnemiesAndBoss(const std::vector<Ref<GameObject>>& LevelEnemiesSpwanPoints,
                              Ref<GameObject> LevelBossSpwanPoint, int LevelBossPresetToUse,
                              const std::string& LevelBossSprite);

@@ -26,10 +26,6 @@ void Dress(GameObject* figure) {
 
 }  // namespace
 
-void ExtrasSpwaner::Awake() {
-    instance.TryRegister(this);
-}
-
 void ExtrasSpwaner::SpawnExtras(const std::vector<Ref<GameObject>>& LevelCivisSpwanPoints,
                                 const std::vector<Ref<GameObject>>& LevelBarrelsSpwanPoints,
                                 const std::vector<Ref<GameObject>>& LevelTrapsSpwanPoints) {

@@ -7,7 +7,6 @@
 namespace ls {
 
 void LoadingScreen::Awake() {
-    instance.TryRegister(this);
     DontDestroyOnLoad(gameObject());
     BindMethod("TurnOnLoadScreen", [this] { TurnOnLoadScreen(); });
     BindMethod("TurnOffLoadScreen", [this] { TurnOffLoadScreen(); });

@@ -1,15 +1,15 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The full-screen overlay every scene change shows and hides. Kept across scene loads.
-class LoadingScreen : public Component {
+class LoadingScreen : public Singleton<LoadingScreen> {
     LS_COMPONENT(LoadingScreen)
 public:
-    static inline Current<LoadingScreen> instance;
+    static inline Current<LoadingScreen>& instance = current;
     Ref<GameObject> LoadScreenObject;
 
     // Shows or hides the overlay after `Delay` seconds of game time; nothing without a live overlay.

@@ -55,14 +55,6 @@ void DisableOffline(const Ref<Button>& b) {
 }
 }  // namespace
 
-void GameManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void GameManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 void GameManager::Start() {
     SetupAllUiButtons();
     Invoke("StartGamePlay", 1.0f, [this] { StartGamePlay(); });
@@ -94,7 +86,8 @@ void GameManager::SetupAllUiButtons() {
 
 void GameManager::StartGamePlay() {
     if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Gameplay);
-    ControllerManager::instance->SetupController();
+    if (ControllerManager* c = ControllerManager::instance.Required("ControllerManager"))
+        c->SetupController();
     LoadingScreen::SetActive(false, 0);
 
     auto& u = AllGameplayUiRefrences;
@@ -116,7 +109,8 @@ void GameManager::StartGamePlay() {
     }
     Show(u.InfinteAmmoIcon, testing || tutorial);
     ShowOwner(u.NumberOfBulletsText, !(testing || tutorial));
-    ControllerManager::instance->DontTakeDamage = testing || tutorial;
+    if (ControllerManager* c = ControllerManager::instance.Required("ControllerManager"))
+        c->DontTakeDamage = testing || tutorial;
 
     SetNumberOfBulletsText();
     StartCoroutine(StartScreenRoutine());
@@ -156,7 +150,8 @@ Routine GameManager::StartScreenRoutine() {
     }
     Show(u.PlayerHudBase, true);
     ShowOwner(u.PauseBtn, true);
-    ControllerManager::instance->StartUpGamePlay();
+    if (ControllerManager* c = ControllerManager::instance.Required("ControllerManager"))
+        c->StartUpGamePlay();
     CheckTutorial1();
     StartGamePlayPopUps();
 }
@@ -418,7 +413,8 @@ void GameManager::OnBtnLoseRevive() {
 
 void GameManager::OnBtnLoseRevive_Process() {
     auto& u = AllGameplayUiRefrences;
-    if (ControllerManager* c = ControllerManager::instance.get()) c->SetHealth(c->MaxHealth, false);
+    if (ControllerManager* c = ControllerManager::instance.Required("ControllerManager"))
+        c->SetHealth(c->MaxHealth, false);
     if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::Gameplay);
     Trigger(PlayerGfxAnimator, "Revive");
     ShowOwner(u.PauseBtn, true);

@@ -5,7 +5,7 @@
 #include "mission/MissionTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 #include "progress/WinScreenRewardsItemsData.h"
 
 namespace ls {
@@ -57,10 +57,10 @@ struct PopUpsUiRefrences {
 
 // One mission's state from its start to its end: counters, bullets, the game check, pause, the end
 // screens and the way out.
-class GameManager : public Component {
+class GameManager : public Singleton<GameManager> {
     LS_COMPONENT(GameManager)
 public:
-    static inline Current<GameManager> instance;
+    static inline Current<GameManager>& instance = current;
 
     GameplayUiRefrecnces AllGameplayUiRefrences;
     Ref<GameObject> ControllerCanves;
@@ -94,9 +94,7 @@ public:
     bool IsInTutorial = false;
     LoseType lastLoseType = LoseType::OutOfAmmo;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // --- mission state core
     void StartGamePlay();

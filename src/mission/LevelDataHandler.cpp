@@ -10,10 +10,6 @@
 
 namespace ls {
 
-void LevelDataHandler::Awake() {
-    instance.TryRegister(this);
-}
-
 void LevelDataHandler::Start() {
     if (GameObject* area = myLevelArea.get()) area->SetActive(true);
     int index = 0;

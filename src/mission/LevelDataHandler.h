@@ -3,17 +3,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 class LevelDataSet;
 
 // The map scene's level area and layouts; shows the chosen layout and adds the controller scene.
-class LevelDataHandler : public Component {
+class LevelDataHandler : public Singleton<LevelDataHandler> {
     LS_COMPONENT(LevelDataHandler)
 public:
-    static inline Current<LevelDataHandler> instance;
+    static inline Current<LevelDataHandler>& instance = current;
 
     Ref<GameObject> myLevelArea;
     std::vector<Ref<LevelDataSet>> MissionDatas;
@@ -22,7 +22,6 @@ public:
     bool IsTestingMode = false;
     int TestingIndex = 0;
 
-    void Awake() override;
     void Start() override;
     LevelDataSet* GetCurrentMissionData() const { return CurrentMissionData.get(); }
     void DumpState(nlohmann::json& out) const override;

@@ -9,7 +9,6 @@
 namespace ls {
 
 void MissionDataHandler::Awake() {
-    instance.TryRegister(this);
     DontDestroyOnLoad(gameObject());
 }
 

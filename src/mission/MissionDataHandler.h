@@ -4,7 +4,7 @@
 
 #include "mission/MissionTypes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -15,10 +15,10 @@ struct MissionDataSets {
 };
 
 // Turns the stored level number into a mission record and loads its map. Kept across scene loads.
-class MissionDataHandler : public Component {
+class MissionDataHandler : public Singleton<MissionDataHandler> {
     LS_COMPONENT(MissionDataHandler)
 public:
-    static inline Current<MissionDataHandler> instance;
+    static inline Current<MissionDataHandler>& instance = current;
 
     std::vector<MissionDataSets> AllMissionsSet;
     std::vector<MissionDataSets> AllRepatingMissionsSet;

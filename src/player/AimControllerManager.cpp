@@ -6,14 +6,6 @@
 
 namespace ls {
 
-void AimControllerManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void AimControllerManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 void AimControllerManager::LateUpdate() {
     GameObject* target = targetTransform.get();
     GameObject* aim = aimTransform.get();

@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -11,18 +11,16 @@ class WeaponsCameraRotation;
 
 // Bends one bone of the player's figure after all updates so that its aim points at the target, and is
 // where the input finds the aim rig.
-class AimControllerManager : public Component {
+class AimControllerManager : public Singleton<AimControllerManager> {
     LS_COMPONENT(AimControllerManager)
 public:
-    static inline Current<AimControllerManager> instance;
+    static inline Current<AimControllerManager>& instance = current;
 
     Ref<GameObject> targetTransform;  // the point to aim at
     Ref<GameObject> aimTransform;     // its forward axis is the figure's aim; it should hang below `bone`
     Ref<GameObject> bone;             // the bone that is turned
     Ref<WeaponsCameraRotation> WeaponsCameraRotationScript;
 
-    void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
 private:

@@ -34,14 +34,6 @@ float SnapTo(float value, float limit, float step) {
 }
 }  // namespace
 
-void ControllerManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void ControllerManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 // ---------------------------------------------------------------- set-up
 
 void ControllerManager::SetupController() {

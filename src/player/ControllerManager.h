@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -15,10 +15,10 @@ class RectTransform;
 class CharacterPresetSelectionScript;
 
 // The player at the post: set-up, the aim cycle, zoom, the camera anchors and health.
-class ControllerManager : public Component {
+class ControllerManager : public Singleton<ControllerManager> {
     LS_COMPONENT(ControllerManager)
 public:
-    static inline Current<ControllerManager> instance;
+    static inline Current<ControllerManager>& instance = current;
 
     Ref<GameObject> PlayerGfxBase;
     Ref<CharacterPresetSelectionScript> characterPresetSelectionScript;
@@ -51,8 +51,6 @@ public:
     bool LerpWithScaledTime = true;
     bool LookAtSlowMoBullet = false;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 

@@ -12,14 +12,6 @@
 
 namespace ls {
 
-void FiringManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void FiringManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 void FiringManager::Start() {
     for (auto& w : AllWeapons)
         if (WeaponsScript* weapon = w.get()) weapon->firingManager = this;

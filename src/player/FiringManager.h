@@ -3,8 +3,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -14,10 +14,10 @@ class WeaponsScript;
 struct RaycastHit;
 
 // The mission's weapons, indexed like the shop's gun list, and the one the player fires.
-class FiringManager : public Component {
+class FiringManager : public Singleton<FiringManager> {
     LS_COMPONENT(FiringManager)
 public:
-    static inline Current<FiringManager> instance;
+    static inline Current<FiringManager>& instance = current;
 
     Ref<Camera> PlayerCamera;
     std::vector<Ref<WeaponsScript>> AllWeapons;
@@ -25,9 +25,7 @@ public:
     Ref<WeaponsScript> SelectedWeapon;
     int SelectedWeaponIndex = -1;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void SelectWeapon(int SelectWeaponX);
     void Fire();

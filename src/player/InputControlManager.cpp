@@ -27,14 +27,6 @@ WeaponsCameraRotation* Rig() {
 }
 }  // namespace
 
-void InputControlManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void InputControlManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 void InputControlManager::OnEnterEdge(float Value) {
     IsTouchingEdge = true;
     EdgeTouchValue = Value;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -10,10 +10,10 @@ class CanvasGroup;
 
 // Reads the touch-input kit each frame and hands drags, edge touches and the fire button on to the aim
 // rig and the player controller. Its object stays hidden until play starts.
-class InputControlManager : public Component {
+class InputControlManager : public Singleton<InputControlManager> {
     LS_COMPONENT(InputControlManager)
 public:
-    static inline Current<InputControlManager> instance;
+    static inline Current<InputControlManager>& instance = current;
 
     bool Horizontal_IsInverse = true;
     std::string Horizontal = "Mouse X";
@@ -31,8 +31,6 @@ public:
     bool IsTouchingEdge = false;
     float EdgeTouchValue = 0.0f;
 
-    void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     void OnEnterEdge(float Value);

@@ -28,14 +28,6 @@ void KeepOwnScale(GameObject* effect) {
 }
 }  // namespace
 
-void LayerAndTagCheckerManager::Awake() {
-    instance.TryRegister(this);
-}
-
-void LayerAndTagCheckerManager::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 GameObject* LayerAndTagCheckerManager::BloodImapctSpwan(GameObject* ImpactObjectToCheckForSpawn,
                                                         glm::vec3 ImpactSpawnPoint,
                                                         glm::vec3 ImpactSpawnPointNormal,

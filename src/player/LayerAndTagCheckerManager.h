@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -23,15 +23,12 @@ struct ImpactsData {
 };
 
 // Puts the right impact where a shot lands: blood on figures, the surface's own effect elsewhere.
-class LayerAndTagCheckerManager : public Component {
+class LayerAndTagCheckerManager : public Singleton<LayerAndTagCheckerManager> {
     LS_COMPONENT(LayerAndTagCheckerManager)
 public:
-    static inline Current<LayerAndTagCheckerManager> instance;
+    static inline Current<LayerAndTagCheckerManager>& instance = current;
 
     ImpactsData Impacts;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Blood at the point, facing along the normal and riding on the struck object; then one of the pools
     // under the victim's root, at the pool template's own local placement. Returns the blood impact.

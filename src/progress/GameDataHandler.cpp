@@ -16,7 +16,6 @@ std::string Key(const std::string& list, int index) {
 }  // namespace
 
 void GameDataHandler::Awake() {
-    instance.TryRegister(this);
     DontDestroyOnLoad(gameObject());
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -19,10 +19,10 @@ struct ShopItemsInfo {
 
 // The player's progress in the stored settings: gold, the next level, the bullet allowance, and which
 // shop items are unlocked and equipped. The only writer of these keys. Kept across scene loads.
-class GameDataHandler : public Component {
+class GameDataHandler : public Singleton<GameDataHandler> {
     LS_COMPONENT(GameDataHandler)
 public:
-    static inline Current<GameDataHandler> instance;
+    static inline Current<GameDataHandler>& instance = current;
 
     static constexpr const char* ini_system_values = "IniSystemsValues";
     static constexpr const char* GoldValue = "Gold_";

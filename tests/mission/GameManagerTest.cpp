@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
+#include "actors/civilians/CiviAi.h"
 #include "mission/GameManager.h"
 #include "mission/MissionDataHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/HeadlessEngine.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -113,6 +117,18 @@ TEST_F(BareMission, GoldFormula) {
     EXPECT_EQ(gm->ComputeKillsRewards(), 1000);
 }
 
+TEST_F(BareMission, StartOfPlayWithoutAControllerLogsOnceAndGoesOn) {
+    Debug::ClearHistory();
+    engine.StepFor(1.5);  // start of play is due 1 s after the first frame
+    const auto& h = Debug::History();
+    EXPECT_EQ(std::count_if(h.begin(), h.end(),
+                            [](const std::string& l) {
+                                return l.find("ControllerManager is missing") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(gm->gameplayState, GameplayState::OnGoing);
+}
+
 // --- whole-game flows
 
 TEST(GameManagerFlow, LevelTextsFollowTheLevelNumber) {
@@ -171,12 +187,6 @@ TEST(GameManagerFlow, RestartAndHomeTakeThreeRealSecondsWhilePaused) {
     }
 }
 
-}  // namespace
-
-#include "actors/civilians/CiviAi.h"
-
-namespace {
-
 TEST(GameManagerFlow, ReviveRestoresBulletsAndHealthAndBringsTheCivilianBack) {
     GameHarness game(true, [] {
         PlayerPrefs::SetInt("_Level", 14);  // civilians walk among the enemies
@@ -225,10 +235,6 @@ TEST(GameManagerFlow, LostMissionPaysOnNext) {
     EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), 10450);
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 2);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(BareMission, ClaimDoublesTheGoldAndTheLevelHasAlreadyAdvanced) {
     auto* data = GameObject::Create("Data")->AddComponent<GameDataHandler>();

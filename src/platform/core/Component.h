@@ -102,6 +102,10 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    // Singleton's: take the current-instance slot just before Awake, give it up just before OnDestroy.
+    virtual void TakeCurrent() {}
+    virtual void ReleaseCurrent() {}
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

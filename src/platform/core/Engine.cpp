@@ -164,6 +164,7 @@ void Engine::ActivateComponent(Component* c) {
     if (!c->awoken_) {
         if (buildDepth_ > 0) return;  // EndBuild wakes it
         c->awoken_ = true;
+        c->TakeCurrent();
         c->Awake();
         if (c->destroyed_ || !c->owner_->activeInHierarchy()) return;
     }
@@ -297,7 +298,10 @@ void Engine::StopForDestroy(Component* c) {
 }
 
 void Engine::EndDestroyed(Component* c) {
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) {
+        c->ReleaseCurrent();
+        c->OnDestroy();
+    }
     c->destroyed_ = true;
     Delist(c);
     c->MarkDead();
