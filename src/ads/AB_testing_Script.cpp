@@ -9,8 +9,6 @@
 namespace ls {
 
 void AB_testing_Script::Awake() {
-    // The last one created wins.
-    I.Set(this);
     DontDestroyOnLoad(gameObject());
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 #include "ads/AdTypes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The interstitial placement policy and the remotely tuned values other screens read. Remote values
-// overwrite the fields at start-up.
-class AB_testing_Script : public Component {
+// overwrite the fields at start-up. The last one created takes `I`.
+class AB_testing_Script : public Singleton<AB_testing_Script, SlotRule::LastAwake> {
     LS_COMPONENT(AB_testing_Script)
 public:
-    static inline Current<AB_testing_Script> I;
+    static inline Current<AB_testing_Script>& I = current;
 
     enum class Network { None, Primary, Mediation };
 

@@ -17,7 +17,6 @@
 namespace ls {
 
 void AdsManager::Awake() {
-    Instance.TryRegister(this);
     DontDestroyOnLoad(gameObject());
 }
 

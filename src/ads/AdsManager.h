@@ -3,7 +3,7 @@
 
 #include "platform/ads/AdNetworkTypes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -12,10 +12,10 @@ class AdNetworkSdk;
 // The mediation network: interstitials, rewarded videos, a banner and a square banner. Every full-screen
 // show runs the connection check first and falls back to the primary network when the ad is not ready
 // or the connection is slow. Failed full-screen loads retry with back-off; a success resets it.
-class AdsManager : public Component {
+class AdsManager : public Singleton<AdsManager> {
     LS_COMPONENT(AdsManager)
 public:
-    static inline Current<AdsManager> Instance;
+    static inline Current<AdsManager>& Instance = current;
 
     // Account settings from the services file, never literals here.
     std::string MaxSdkKey;

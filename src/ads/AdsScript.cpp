@@ -18,7 +18,7 @@ void RestartCountdown() {
 }  // namespace
 
 void AdsScript::Awake() {
-    if (!Instance.TryRegister(this)) Destroy(gameObject());
+    if (!IsCurrent()) Destroy(gameObject());
 }
 
 void AdsScript::ShowAppOpen() {

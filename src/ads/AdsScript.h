@@ -5,16 +5,16 @@
 #include "ads/RemoteValues.h"
 #include "ads/VideoType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The one entry point for showing ads. Applies the review switch and hands every request to
 // RemoteValues; talks to no network itself.
-class AdsScript : public Component {
+class AdsScript : public Singleton<AdsScript> {
     LS_COMPONENT(AdsScript)
 public:
-    static inline Current<AdsScript> Instance;
+    static inline Current<AdsScript>& Instance = current;
 
     // The stored level number's key.
     std::string LevelKey = "_Level";

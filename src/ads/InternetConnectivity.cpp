@@ -7,10 +7,6 @@
 
 namespace ls {
 
-void InternetConnectivity::Awake() {
-    _instance.TryRegister(this);
-}
-
 void InternetConnectivity::CheckInternetConnection(Callback callback) {
     if (busy) return;
     busy = true;

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 #include "platform/ping/Ping.h"
 
 namespace ls {
 
 // The connection check: one timed connect to the check's target, good when the round trip is under
 // `ping` milliseconds and finished within `timeOut` seconds of accumulated frame time.
-class InternetConnectivity : public Component {
+class InternetConnectivity : public Singleton<InternetConnectivity> {
     LS_COMPONENT(InternetConnectivity)
 public:
     using Callback = std::function<void(bool underThreshold, const Ping& ping)>;
-    static inline Current<InternetConnectivity> _instance;
+    static inline Current<InternetConnectivity>& _instance = current;
 
     float timeOut = 1.0f;
     int ping = 130;
@@ -27,7 +27,6 @@ public:
     // The last finished check's round trip, for the ad test panel.
     float CheckingPing = -1;
 
-    void Awake() override;
     // Returns at once; `callback` follows when the check finishes. Ignored while a check runs.
     void CheckInternetConnection(Callback callback);
     void DumpState(nlohmann::json& out) const override;

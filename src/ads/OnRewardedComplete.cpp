@@ -20,7 +20,7 @@ bool Shown(const Ref<GameObject>& g) {
 }  // namespace
 
 void OnRewardedComplete::Awake() {
-    if (!instance.TryRegister(this)) Destroy(gameObject());
+    if (!IsCurrent()) Destroy(gameObject());
 }
 
 void OnRewardedComplete::Record(VideoType type, const std::string& text) {

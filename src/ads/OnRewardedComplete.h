@@ -3,16 +3,16 @@
 
 #include "ads/VideoType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // Remembers what a rewarded video was asked for and, when a network reports the reward, grants it
 // through the screen that asked.
-class OnRewardedComplete : public Component {
+class OnRewardedComplete : public Singleton<OnRewardedComplete> {
     LS_COMPONENT(OnRewardedComplete)
 public:
-    static inline Current<OnRewardedComplete> instance;
+    static inline Current<OnRewardedComplete>& instance = current;
 
     VideoType videoType = VideoType::ShopItemReward;
     std::string EventTextToSend;

@@ -30,7 +30,6 @@
 namespace ls {
 
 void RemoteValues::Awake() {
-    Instance.TryRegister(this);
     DontDestroyOnLoad(gameObject());
 }
 

@@ -6,8 +6,8 @@
 
 #include "ads/AdTypes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -18,12 +18,12 @@ class StartupServices;
 // Owns the start-up of the analytics services and both ad networks, the remote switches, the ad loading
 // sequence and the routing of every show request to a network; also the no-connection dialog, the short
 // system message and the network-settings call.
-class RemoteValues : public Component {
+class RemoteValues : public Singleton<RemoteValues> {
     LS_COMPONENT(RemoteValues)
 public:
     enum class BannerType : int32_t { NONE = 0, SimpleBanner = 1, SqaureBanner = 2 };
 
-    static inline Current<RemoteValues> Instance;
+    static inline Current<RemoteValues>& Instance = current;
     static inline bool IsAdShowing = false;
 
     Ref<AdsManager> AdManager;

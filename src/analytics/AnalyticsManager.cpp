@@ -35,7 +35,7 @@ const char* ResultText(MissionOverValue v) {
 void AnalyticsManager::Start() {
     // Every manager clears the pending start, a duplicate too, before it goes.
     LevelStartEventIsSent = false;
-    if (!Instance.TryRegister(this)) {
+    if (!IsCurrent()) {
         Destroy(gameObject());
         return;
     }
@@ -47,10 +47,8 @@ void AnalyticsManager::Update() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (Instance.get() != this) return;
     // The kept manager goes only when the game ends.
-    OnApplicationQuit();
-    Instance.Clear();
+    if (WasCurrent()) OnApplicationQuit();
 }
 
 void AnalyticsManager::SendEvent(const std::string& name, const nlohmann::ordered_json& data) {

@@ -4,17 +4,17 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The game's one reporting facade: level, reward, ad and error reports turned into the events of the
 // four analytics services. Kept across scene loads; the first one registers, later copies remove
 // themselves.
-class AnalyticsManager : public Component {
+class AnalyticsManager : public Singleton<AnalyticsManager, SlotRule::FirstStart> {
     LS_COMPONENT(AnalyticsManager)
 public:
-    static inline Current<AnalyticsManager> Instance;
+    static inline Current<AnalyticsManager>& Instance = current;
     static inline bool LevelStartEventIsSent = false;
 
     bool IsLevelFinsishEventSent = false;

@@ -26,13 +26,8 @@ const char* FAnalytics::Name(DependencyStatus s) {
     return i < std::size(names) ? names[i] : "";
 }
 
-void FAnalytics::Awake() {
-    Instance.TryRegister(this);
-}
-
 void FAnalytics::OnDestroy() {
     if (check_.joinable()) check_.join();
-    if (Instance.get() == this) Instance.Clear();
 }
 
 void FAnalytics::ConfigFireBase() {

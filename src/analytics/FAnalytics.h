@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The app analytics backend's wrapper. ConfigFireBase() runs the backend's dependency check on a worker
 // task, which writes only the start-up status, the backend's app handle and the collection switch; the
 // main thread polls the result once per frame.
-class FAnalytics : public Component {
+class FAnalytics : public Singleton<FAnalytics> {
     LS_COMPONENT(FAnalytics)
 public:
     enum class DependencyStatus : int32_t {
@@ -30,7 +30,7 @@ public:
         std::string name = "[DEFAULT]";
     };
 
-    static inline Current<FAnalytics> Instance;
+    static inline Current<FAnalytics>& Instance = current;
     std::string UserID = "TestUser";
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;
@@ -50,7 +50,6 @@ public:
 
     static const char* Name(DependencyStatus s);
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

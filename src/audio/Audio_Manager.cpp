@@ -17,17 +17,12 @@
 namespace ls {
 
 void Audio_Manager::Awake() {
-    if (instance) {
+    if (!IsCurrent()) {
         Destroy(gameObject());
         return;
     }
-    instance.Set(this);
     DontDestroyOnLoad(gameObject());
     MakeSources();
-}
-
-void Audio_Manager::OnDestroy() {
-    if (instance == this) instance.Clear();
 }
 
 void Audio_Manager::MakeSources() {

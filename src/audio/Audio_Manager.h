@@ -7,7 +7,7 @@
 #include "audio/Audio_Variables.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -16,10 +16,10 @@ class AudioMixer;
 // The game's one sound manager: a table of named channels (music, clicks, streak lines), the music of
 // each situation, the click of each kind of button, and the music and effects levels, kept in the stored
 // settings and applied to the mixer in decibels. Kept across scene loads; a later copy removes itself.
-class Audio_Manager : public Component {
+class Audio_Manager : public Singleton<Audio_Manager> {
     LS_COMPONENT(Audio_Manager)
 public:
-    static inline Current<Audio_Manager> instance;
+    static inline Current<Audio_Manager>& instance = current;
 
     static constexpr std::string_view SoundPref = "_Sound";
     static constexpr std::string_view MusicPref = "_Music";
@@ -46,7 +46,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void SetSoundClip(std::string_view Audio_OBJ_name, const AudioClipPtr& clip);
     void PlaySound(std::string_view Audio_OBJ_name);

@@ -9,11 +9,7 @@
 namespace ls {
 
 void VibrationManager::Awake() {
-    if (instance.TryRegister(this)) DontDestroyOnLoad(gameObject());
-}
-
-void VibrationManager::OnDestroy() {
-    if (instance == this) instance.Clear();
+    if (IsCurrent()) DontDestroyOnLoad(gameObject());
 }
 
 void VibrationManager::Start() {

@@ -2,16 +2,16 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
 // The game's haptics: one haptic type for each of five moments, and the player's on/off choice applied
 // as the haptics library's global switch. Kept across scene loads.
-class VibrationManager : public Component {
+class VibrationManager : public Singleton<VibrationManager> {
     LS_COMPONENT(VibrationManager)
 public:
-    static inline Current<VibrationManager> instance;
+    static inline Current<VibrationManager>& instance = current;
     // 1 on, 0 off; absent (-1) until first written.
     static constexpr std::string_view CanVibratePref = "_$CanVibrate";
 
@@ -19,7 +19,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void SetHapticValue(bool Value);
     void VibrateOnFire();

@@ -6,10 +6,6 @@
 
 namespace ls {
 
-void GameLinks::Awake() {
-    Instance.TryRegister(this);
-}
-
 // The address is read when the link is used, so a value set after start-up counts.
 void GameLinks::OpenLink_MoreGames() {
     Application::OpenURL(MoreGames);

@@ -2,17 +2,17 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 #include "platform/net/ServicesConfig.h"
 
 namespace ls {
 
 // The three web addresses of the game: rate-us page, more-games page and privacy policy. One lives in
 // each scene that offers them; it is not kept across scene loads.
-class GameLinks : public Component {
+class GameLinks : public Singleton<GameLinks> {
     LS_COMPONENT(GameLinks)
 public:
-    static inline Current<GameLinks> Instance;
+    static inline Current<GameLinks>& Instance = current;
 
     // The addresses of the services file; every new GameLinks starts with them.
     static inline ServicesConfig::Links Configured;
@@ -21,7 +21,6 @@ public:
     std::string MoreGames = Configured.moreGames;
     std::string PrivacyPolicy = Configured.privacyPolicy;
 
-    void Awake() override;
     void OpenLink_MoreGames();
     void OpenLink_PrivacyPolicy();
     void OpenLink_RateUs();

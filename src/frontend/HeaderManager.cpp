@@ -11,10 +11,6 @@
 
 namespace ls {
 
-void HeaderManager::Awake() {
-    instance.TryRegister(this);
-}
-
 void HeaderManager::Start() {
     StartUpHeader();
     if (Audio_Manager::instance) Audio_Manager::instance->SetBackGround(BackGroundType::MenuIntro);

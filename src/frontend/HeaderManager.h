@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -17,13 +17,12 @@ struct HeaderUiRefrences {
 };
 
 // The menu's header bar: the gold balance and the three link buttons.
-class HeaderManager : public Component {
+class HeaderManager : public Singleton<HeaderManager> {
     LS_COMPONENT(HeaderManager)
 public:
-    static inline Current<HeaderManager> instance;
+    static inline Current<HeaderManager>& instance = current;
     HeaderUiRefrences headerUiItems;
 
-    void Awake() override;
     void Start() override;
     void SetCashTextValues();
     void SetHeaderBase(bool Value);

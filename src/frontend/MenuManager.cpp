@@ -10,7 +10,6 @@
 namespace ls {
 
 void MenuManager::Awake() {
-    instance.TryRegister(this);
     // Whatever stopped or slowed time in the mission ends here.
     Time::SetTimeScale(1.0f);
 }

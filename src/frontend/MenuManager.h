@@ -3,8 +3,8 @@
 
 #include "frontend/MenuItemType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
+#include "platform/core/Singleton.h"
 
 namespace ls {
 
@@ -12,10 +12,10 @@ class MenuItemSet;
 
 // Switches the main-menu scene's screens by type; exactly one is open after every switch that found its
 // screen.
-class MenuManager : public Component {
+class MenuManager : public Singleton<MenuManager> {
     LS_COMPONENT(MenuManager)
 public:
-    static inline Current<MenuManager> instance;
+    static inline Current<MenuManager>& instance = current;
     // Set by the start-up and by the pause screen's home button before the menu scene loads; the next
     // menu start opens the main menu instead of the level map, and clears it.
     static inline bool IsLoadedFromSplash = false;

@@ -17,10 +17,6 @@ void AddGold(int amount) {
 }
 }  // namespace
 
-void RewardsAndIapCallings::Awake() {
-    instance.TryRegister(this);
-}
-
 void RewardsAndIapCallings::OnFreeCoinsRewads() {
     if (AdsScript::Instance)
         AdsScript::Instance->ShowRewardedVideo(VideoType::FreeCoinsReward, "Free Coins Reward");

@@ -75,7 +75,6 @@ BtnShopDataSet* ShopMenuHandler::InUse(int list) {
 }
 
 void ShopMenuHandler::Awake() {
-    instance.TryRegister(this);
     IniAllValues();
 }
 

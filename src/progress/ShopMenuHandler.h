@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Instance.h"
 #include "platform/core/Object.h"
+#include "platform/core/Singleton.h"
 #include "progress/ShopItemDatas.h"
 #include "progress/ShopItemTypes.h"
 #include "progress/ShopUiRefrences.h"
@@ -17,10 +17,10 @@ class ScrollRect;
 
 // The shop of the main menu: the skin, hat and gun lists beside a preview of the figure, and the action
 // area for the highlighted item (equip, play, buy with gold, unlock by videos, try, the level reward).
-class ShopMenuHandler : public Component {
+class ShopMenuHandler : public Singleton<ShopMenuHandler> {
     LS_COMPONENT(ShopMenuHandler)
 public:
-    static inline Current<ShopMenuHandler> instance;
+    static inline Current<ShopMenuHandler>& instance = current;
     static constexpr const char* ValueSet = "#_ValueSet";
     static constexpr const char* HasRewardUnlockValue = "#_HasRewardUnlockValue_";
 

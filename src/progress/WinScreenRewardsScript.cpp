@@ -24,14 +24,6 @@ int LevelNumber() {
 }
 }  // namespace
 
-void WinScreenRewardsScript::Awake() {
-    instance.TryRegister(this);
-}
-
-void WinScreenRewardsScript::OnDestroy() {
-    if (instance.get() == this) instance.Clear();
-}
-
 void WinScreenRewardsScript::Start() {
     if (PlayerPrefs::GetInt(RewardsListValueString, -1) < 0) PlayerPrefs::SetInt(RewardsListValueString, 0);
     if (Button* b = FreeClaimRewardButton.get()) b->AddListener([this] { OnFreeClaimRewardButton(); });

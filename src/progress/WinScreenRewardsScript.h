@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Instance.h"
+#include "platform/core/Singleton.h"
 #include "progress/WinScreenRewardsItemsData.h"
 
 namespace ls {
@@ -15,10 +15,10 @@ class Text;
 
 // The prize pop-up after some won missions: one prize from a fixed sequence (or a fallback), claimed by a
 // video, free after the very first win, or declined. Every showing moves the sequence on.
-class WinScreenRewardsScript : public Component {
+class WinScreenRewardsScript : public Singleton<WinScreenRewardsScript> {
     LS_COMPONENT(WinScreenRewardsScript)
 public:
-    static inline Current<WinScreenRewardsScript> instance;
+    static inline Current<WinScreenRewardsScript>& instance = current;
     static constexpr const char* RewardsListValueString = "_$RewardsListValue";
 
     Ref<Button> ClaimRewardButton;
@@ -32,9 +32,7 @@ public:
     int CurrentRewardIndex = -1;
     WinScreenRewardsItemsData CurrentReward;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // After winning missions 1, 5, 10, 15 ...; the stored level has already moved on.
     bool ShouldShowWinReward() const;

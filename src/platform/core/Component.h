@@ -102,8 +102,9 @@ private:
     friend class GameObject;
     friend class Engine;
 
-    // Singleton's: take the current-instance slot just before Awake, give it up just before OnDestroy.
-    virtual void TakeCurrent() {}
+    // Singleton's: take the current-instance slot just before Awake (`starting` false) or just before
+    // Start (true), give it up just before OnDestroy.
+    virtual void TakeCurrent(bool /*starting*/) {}
     virtual void ReleaseCurrent() {}
 
     GameObject* owner_ = nullptr;

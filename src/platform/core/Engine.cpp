@@ -131,6 +131,7 @@ void Engine::RunStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) continue;  // queued again by its next OnEnable
             c->started_ = true;
+            c->TakeCurrent(true);
             c->Start();
         }
     }
@@ -164,7 +165,7 @@ void Engine::ActivateComponent(Component* c) {
     if (!c->awoken_) {
         if (buildDepth_ > 0) return;  // EndBuild wakes it
         c->awoken_ = true;
-        c->TakeCurrent();
+        c->TakeCurrent(false);
         c->Awake();
         if (c->destroyed_ || !c->owner_->activeInHierarchy()) return;
     }

@@ -31,6 +31,26 @@ public:
     void OnDestroy() override { g_watcherSawManager = static_cast<bool>(Manager::instance); }
 };
 
+// Registers as it first runs, like the analytics facade.
+class Starter : public Singleton<Starter, SlotRule::FirstStart> {
+    LS_COMPONENT(Starter)
+public:
+    static inline Current<Starter>& instance = current;
+    static inline int quitsSent = 0;
+    bool registeredAtStart = false;
+    void Start() override { registeredAtStart = IsCurrent(); }
+    void OnDestroy() override {
+        if (WasCurrent()) ++quitsSent;
+    }
+};
+
+// Every copy takes over, like the placement policy.
+class Latest : public Singleton<Latest, SlotRule::LastAwake> {
+    LS_COMPONENT(Latest)
+public:
+    static inline Current<Latest>& I = current;
+};
+
 TEST(SingletonTest, FirstLiveOneRegistersWhenItWakesAndLaterCopiesStayOut) {
     HeadlessEngine engine;
     GameObject* sleeper = GameObject::Create("Sleeper");
@@ -66,6 +86,42 @@ TEST(SingletonTest, ADestroyedOneIsAbsentFromItsOnDestroyAndANewOneTakesOver) {
     EXPECT_FALSE(Manager::instance);
     Manager* next = GameObject::Create("Again")->AddComponent<Manager>();
     EXPECT_EQ(Manager::instance.get(), next);
+}
+
+TEST(SingletonTest, AKindThatRegistersAtStartIsAbsentUntilItsFirstFrame) {
+    HeadlessEngine engine;
+    Starter::quitsSent = 0;
+    GameObject* a = GameObject::Create("A");
+    Starter* first = a->AddComponent<Starter>();
+    EXPECT_FALSE(Starter::instance) << "awake but not started";
+    GameObject* b = GameObject::Create("B");
+    Starter* second = b->AddComponent<Starter>();
+    engine.Step();
+    EXPECT_EQ(Starter::instance.get(), first);
+    EXPECT_TRUE(first->registeredAtStart);
+    EXPECT_FALSE(second->registeredAtStart);
+    // Only the registered copy acts on its own destruction, though the slot is empty by then.
+    Destroy(b);
+    engine.Step();
+    EXPECT_EQ(Starter::quitsSent, 0);
+    EXPECT_EQ(Starter::instance.get(), first);
+    Destroy(a);
+    engine.Step();
+    EXPECT_EQ(Starter::quitsSent, 1);
+    EXPECT_FALSE(Starter::instance);
+}
+
+TEST(SingletonTest, AKindWhereTheLastCopyWinsHandsTheSlotToEachNewOne) {
+    HeadlessEngine engine;
+    Latest* first = GameObject::Create("First")->AddComponent<Latest>();
+    EXPECT_EQ(Latest::I.get(), first);
+    GameObject* go = GameObject::Create("Second");
+    Latest* second = go->AddComponent<Latest>();
+    EXPECT_EQ(Latest::I.get(), second);
+    // The one it replaced does not come back when it goes.
+    Destroy(go);
+    engine.Step();
+    EXPECT_FALSE(Latest::I);
 }
 
 TEST(SingletonTest, RequiredLogsOnceWhileMissingAndAgainAfterARegistration) {
