@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,6 +61,15 @@ json Component(const json& dump, const std::string& path, const std::string& typ
     return json();
 }
 
+// The layout the first mission plays, as the content files give it.
+json TutorialLayout() {
+    const json first = Load(std::string(LONGSHOT_CONTENT_DIR) + "/missions.json")["missions"][0];
+    std::string map = first["map"].get<std::string>();
+    for (char& ch : map) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return Load(std::string(LONGSHOT_CONTENT_DIR) + "/maps/" + map +
+                ".json")["layouts"][first["layout"].get<int>()];
+}
+
 struct Mission {
     TempDir dir;
     ProcessResult Run(const std::string& scenario) {
@@ -98,7 +108,12 @@ TEST(MissionScenario, PlayStartsTheStoredLevelDressedAsStored) {
     EXPECT_TRUE(Active(start, "Enemy1"));
     EXPECT_EQ(Object(start, "Enemy2"), nullptr);
     EXPECT_EQ(Component(start, "GameManager", "GameManager")["TotalEnemiesLeft"], 1);
-    EXPECT_EQ((*Object(start, "PlayerGfxBase"))["position"], json::array({0.0, 10.0, -7.599999904632568}));
+    // The player stands at the post the tutorial's layout gives.
+    const json post = TutorialLayout()["player"]["pos"];
+    const json placed = (*Object(start, "PlayerGfxBase"))["position"];
+    ASSERT_EQ(placed.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(placed[i].get<double>(), post[i].get<double>(), 1e-4) << "axis " << i;
     const json looks = Component(start, "PlayerGfxBase/PlayerModel", "CharacterPresetSelectionScript");
     EXPECT_EQ(looks["PresetInUseIndex"], 2);
     EXPECT_EQ(looks["HatInUseIndex"], 3);
@@ -129,8 +144,10 @@ TEST(MissionScenario, LevelTwoIsWonShotByShotWithTheLastKillInSlowMotion) {
     EXPECT_EQ(gm["TotalEnemiesLeft"], 0);
     EXPECT_EQ(gm["TotalKills"], 2);
     EXPECT_EQ(gm["NumberOfBullets"], 5);
+    // Both shots were aimed at the torso and there is no boss: two kills, no head shot, 100 gold each.
+    EXPECT_EQ(gm["TotalHeadShots"], 0);
     const int reward = gm["TotalKillsRewards"].get<int>();
-    EXPECT_EQ(reward, 100 * 2 + 150 * gm["TotalHeadShots"].get<int>());
+    EXPECT_EQ(reward, 200);
     EXPECT_TRUE(Active(won, "ScreensCanvas/WinScreen"));
     EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalKillsText", "Text")["text"], "2");
     EXPECT_EQ(Component(won, "ScreensCanvas/WinScreen/Totals/TotalText", "Text")["text"],

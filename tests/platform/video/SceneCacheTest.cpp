@@ -21,16 +21,15 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 
-struct SceneCacheTest : ::testing::Test {
+// A camera in front of one lit box in a window of its own, drawn once so the renderer has kept it.
+struct LitScene {
     std::unique_ptr<Engine> engine;
     GlVideoSystem* video = nullptr;
     GameObject* camera = nullptr;
     GameObject* box = nullptr;
     std::vector<uint8_t> px;
 
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    void Build() {
         RenderSettings::Reset();
         RenderSettings::fog = false;
         RenderSettings::sunDirection = {0, 0, 1};  // straight onto the face the camera sees first
@@ -52,7 +51,7 @@ struct SceneCacheTest : ::testing::Test {
         engine->Step();
         Draw();
     }
-    void TearDown() override {
+    ~LitScene() {
         engine.reset();
         RenderSettings::Reset();
         Screen::SetSize(1280, 720);
@@ -82,96 +81,117 @@ struct SceneCacheTest : ::testing::Test {
         const Color bg = camera->GetComponent<Camera>()->backgroundColor;
         return glm::ivec3(glm::round(glm::vec3(bg.r, bg.g, bg.b) * 255.0f));
     }
-    static bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
-        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
-    }
     const SceneRenderer::Stats& Stats() const { return video->SceneStats(); }
 };
 
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
+}
+
+struct SceneCacheTest : ::testing::Test {
+    std::unique_ptr<LitScene> scene;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        ASSERT_NO_FATAL_FAILURE(FreshScene());
+    }
+    void TearDown() override { scene.reset(); }
+    // One engine at a time: the old scene and its window go before the new one is built.
+    void FreshScene() {
+        scene.reset();
+        scene = std::make_unique<LitScene>();
+        scene->Build();
+    }
+};
+
 TEST_F(SceneCacheTest, AnUnchangedSceneIsDrawnFromWhatWasKept) {
-    const glm::ivec3 before = Centre();
-    EXPECT_FALSE(Near(before, Sky(), 20)) << "the box is not in the middle";
-    Draw();
-    EXPECT_EQ(Stats().relit, 0);
-    EXPECT_EQ(Stats().recut, 0);
-    EXPECT_EQ(Stats().reused, 1);
-    EXPECT_EQ(Centre(), before);
+    LitScene& s = *scene;
+    const glm::ivec3 before = s.Centre();
+    EXPECT_FALSE(Near(before, s.Sky(), 20)) << "the box is not in the middle";
+    s.Draw();
+    EXPECT_EQ(s.Stats().relit, 0);
+    EXPECT_EQ(s.Stats().recut, 0);
+    EXPECT_EQ(s.Stats().reused, 1);
+    EXPECT_EQ(s.Centre(), before);
 }
 
 TEST_F(SceneCacheTest, AMovedObjectIsDrawnAtItsNewPlace) {
-    const glm::ivec3 box = Centre();
-    this->box->transform().SetLocalPosition({-2, 0, 0});
-    Draw();
-    EXPECT_EQ(Stats().relit, 1);
-    EXPECT_TRUE(Near(Centre(), Sky())) << "the box is still drawn where it was";
+    LitScene& s = *scene;
+    const glm::ivec3 box = s.Centre();
+    s.box->transform().SetLocalPosition({-2, 0, 0});
+    s.Draw();
+    EXPECT_EQ(s.Stats().relit, 1);
+    EXPECT_TRUE(Near(s.Centre(), s.Sky())) << "the box is still drawn where it was";
     // Two units to the left at six in front, with a 50 degree field of view: about a quarter of the
     // height left of the middle.
-    const glm::ivec3 moved = At(kWidth / 2 - 50, kHeight / 2);
+    const glm::ivec3 moved = s.At(kWidth / 2 - 50, kHeight / 2);
     EXPECT_TRUE(Near(moved, box, 6)) << moved.r << "," << moved.g << "," << moved.b;
 }
 
 TEST_F(SceneCacheTest, ChangesOfLookAreDrawn) {
     struct Case {
         const char* what;
-        std::function<void(SceneCacheTest&)> change;
-        std::function<bool(glm::ivec3 before, glm::ivec3 after)> shows;
+        std::function<void(LitScene&)> change;
+        std::function<bool(glm::ivec3 before, glm::ivec3 after, glm::ivec3 sky)> shows;
     };
     const Case cases[] = {
         {"a new colour",
-         [](SceneCacheTest& t) {
+         [](LitScene& t) {
              t.box->GetComponent<MeshRenderer>()->material().color = {0.1f, 0.3f, 0.9f, 1};
          },
-         [](glm::ivec3 b, glm::ivec3 a) { return b.r > b.b && a.b > a.r + 60; }},
+         [](glm::ivec3 b, glm::ivec3 a, glm::ivec3) { return b.r > b.b && a.b > a.r + 60; }},
         {"a glow",
-         [](SceneCacheTest& t) {
+         [](LitScene& t) {
              Material& m = t.box->GetComponent<MeshRenderer>()->material();
              m.emissionColor = {0, 0.8f, 0, 1};
              m.EnableKeyword("_EMISSION");
          },
-         [](glm::ivec3 b, glm::ivec3 a) { return a.g > b.g + 100; }},
+         [](glm::ivec3 b, glm::ivec3 a, glm::ivec3) { return a.g > b.g + 100; }},
         {"a turn away from the sun",
-         [](SceneCacheTest&) {
+         [](LitScene&) {
              RenderSettings::sunDirection = {0, 0, -1};
          },
-         [](glm::ivec3 b, glm::ivec3 a) { return a.r + 40 < b.r; }},
+         [](glm::ivec3 b, glm::ivec3 a, glm::ivec3) { return a.r + 40 < b.r; }},
         {"fog",
-         [](SceneCacheTest&) {
+         [](LitScene&) {
              RenderSettings::fog = true;
              RenderSettings::fogColor = {1, 1, 1, 1};
              RenderSettings::fogStart = 0;
              RenderSettings::fogEnd = 8;
          },
-         [](glm::ivec3 b, glm::ivec3 a) { return a.g > b.g + 60 && a.b > b.b + 60; }},
-        {"a disabled renderer",
-         [](SceneCacheTest& t) { t.box->GetComponent<MeshRenderer>()->SetEnabled(false); },
-         [sky = Sky()](glm::ivec3, glm::ivec3 a) { return Near(a, sky); }},
+         [](glm::ivec3 b, glm::ivec3 a, glm::ivec3) { return a.g > b.g + 60 && a.b > b.b + 60; }},
+        {"a disabled renderer", [](LitScene& t) { t.box->GetComponent<MeshRenderer>()->SetEnabled(false); },
+         [](glm::ivec3, glm::ivec3 a, glm::ivec3 sky) { return Near(a, sky); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        Draw();  // everything kept
-        const glm::ivec3 before = Centre();
-        c.change(*this);
-        Draw();
-        const glm::ivec3 after = Centre();
-        EXPECT_TRUE(c.shows(before, after)) << before.r << "," << before.g << "," << before.b << " -> "
-                                            << after.r << "," << after.g << "," << after.b;
+        // Each change against a scene the renderer has kept whole, none of the earlier changes in it.
+        ASSERT_NO_FATAL_FAILURE(FreshScene());
+        LitScene& s = *scene;
+        s.Draw();  // everything kept
+        const glm::ivec3 before = s.Centre();
+        c.change(s);
+        s.Draw();
+        const glm::ivec3 after = s.Centre();
+        EXPECT_TRUE(c.shows(before, after, s.Sky())) << before.r << "," << before.g << "," << before.b
+                                                     << " -> " << after.r << "," << after.g << "," << after.b;
     }
 }
 
 TEST_F(SceneCacheTest, TheFacesKeptFollowTheCamera) {
     // From in front only the sunlit face is kept; from behind, that one drawn again would show through
     // in place of the dark back face.
-    Draw();
-    const glm::ivec3 front = Centre();
-    camera->transform().SetLocalPosition({0, 0, 6});
-    camera->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
-    Draw();
-    EXPECT_EQ(Stats().relit, 0);
-    EXPECT_EQ(Stats().recut, 1);
-    const glm::ivec3 back = Centre();
-    EXPECT_FALSE(Near(back, Sky(), 20));
+    LitScene& s = *scene;
+    s.Draw();
+    const glm::ivec3 front = s.Centre();
+    s.camera->transform().SetLocalPosition({0, 0, 6});
+    s.camera->transform().SetLocalRotation(Quat::Euler(0, 180, 0));
+    s.Draw();
+    EXPECT_EQ(s.Stats().relit, 0);
+    EXPECT_EQ(s.Stats().recut, 1);
+    const glm::ivec3 back = s.Centre();
+    EXPECT_FALSE(Near(back, s.Sky(), 20));
     EXPECT_LT(back.r + 40, front.r) << front.r << " " << back.r;
 }
 
