@@ -9,13 +9,14 @@
 #include "actors/FigurePose.h"
 #include "actors/GameLayers.h"
 #include "actors/OneShotSound.h"
+#include "actors/SoundOnShow.h"
 #include "actors/enemies/FigureBehaviours.h"
 #include "actors/props/BlastEffect.h"
 #include "actors/props/ExplosiveScript.h"
 #include "actors/props/FlyingBoxScript.h"
+#include "audio/ClipLibrary.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
-#include "audio/ClipLibrary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -62,6 +63,8 @@ void AddEnemyGun(GameObject* root, const GunLook& look) {
     flash->GetComponent<MeshRenderer>()->castShadows = false;
     auto* hide = flash->AddComponent<AutoDisablerOrDestroyer>();
     hide->DelayToCheck = 0.08f;
+    // The player hears where the shots come from.
+    flash->AddComponent<SoundOnShow>()->ClipName = std::string(ClipLibrary::kRifleShotDistant);
     flash->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemies/EnemyAi.h"
 #include "audio/Audio_Manager.h"
 #include "audio/VibrationManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/null/NullHapticsBackend.h"
+#include "player/ControllerManager.h"
 #include "support/GameHarness.h"
 
 using namespace ls;
@@ -94,3 +96,27 @@ TEST(MissionSound, WithVibrationStoredOffTheSameShotGivesNoFeedback) {
 }
 
 }  // namespace
+
+// Enemies that shoot back are heard from where they stand, once per bullet; calm ones stay quiet.
+TEST(MissionSound, AlertedEnemiesShotsAreHeardFromTheirGuns) {
+    GameHarness game = StartMission(-1);
+    game.Run(5.5);
+    EXPECT_TRUE(PlaysOf("RifleShotDistant").empty()) << "a calm enemy fired";
+    GameObject* enemy = GameObject::Find("Enemy1");
+    ASSERT_NE(enemy, nullptr);
+    EnemyAi* ai = enemy->GetComponent<EnemyAi>();
+    ASSERT_NE(ai, nullptr);
+    ControllerManager::instance->DontTakeDamage = true;
+    ai->SetEnemyAlert(true);
+    game.Run(10.0);  // at least two shots at 2.5 to 4.5 s apart
+
+    const std::vector<AudioRequest> shots = PlaysOf("RifleShotDistant");
+    ASSERT_GE(shots.size(), 2u) << "ten seconds of an alerted enemy gave fewer than two heard shots";
+    const Transform* muzzle = enemy->transform().Find("GunHolder/MuzzleFlash");
+    ASSERT_NE(muzzle, nullptr);
+    for (const AudioRequest& s : shots) {
+        EXPECT_EQ(s.group, "Sfx");
+        ASSERT_TRUE(s.position.has_value());
+        EXPECT_LT(glm::distance(*s.position, muzzle->position()), 0.5f);
+    }
+}
