@@ -1,5 +1,7 @@
 #include "frontend/GameRunner.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -155,13 +157,30 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
 }
 
 namespace {
-std::filesystem::path DataDir(const RunOptions& o) {
+// A bot run without a data folder of its own plays in a fresh temporary one, removed when it ends: its
+// log, analytics events and player id are the bot's, not the player's.
+struct BotDataDir {
+    std::filesystem::path path;
+    explicit BotDataDir(const RunOptions& o) {
+        if (o.botLevel <= 0 || !o.dataDir.empty()) return;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "longshot-bot-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~BotDataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::filesystem::path DataDir(const RunOptions& o, const BotDataDir& bot) {
+    if (!bot.path.empty()) return bot.path;
     return o.dataDir.empty() ? Application::persistentDataPath() : std::filesystem::path(o.dataDir);
 }
 }  // namespace
 
 int RunGame(const RunOptions& o) {
-    const std::filesystem::path data = DataDir(o);
+    const BotDataDir botData(o);
+    const std::filesystem::path data = DataDir(o, botData);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     Application::SetPersistentDataPath(data);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,11 +26,13 @@ struct BotRun {
     std::string err;  // the log and any error line
 };
 
-BotRun RunBot(int level, int seed, const std::string& content = {}) {
+// `dataDirArg` false leaves out --data-dir, so the bot picks its own folder.
+BotRun RunBot(int level, int seed, const std::string& content = {}, bool dataDirArg = true) {
     TempDir dir;
     const std::string outFile = dir / "bot.txt";
-    std::vector<std::string> args{LONGSHOT_BINARY, "--headless",         "--bot-level", std::to_string(level),
-                                  "--seed",        std::to_string(seed), "--data-dir",  dir.path.string()};
+    std::vector<std::string> args{LONGSHOT_BINARY,       "--headless", "--bot-level",
+                                  std::to_string(level), "--seed",     std::to_string(seed)};
+    if (dataDirArg) args.insert(args.end(), {"--data-dir", dir.path.string()});
     if (!content.empty()) args.insert(args.end(), {"--content", content});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -99,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MissionBotLevel, ::testing::ValuesIn(ShippedLe
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "Level" + std::string(i.param < 10 ? "0" : "") + std::to_string(i.param);
                          });
+
+// Without --data-dir the bot plays in a temporary folder of its own and removes it: nothing of its run
+// (log, analytics outbox, player id) lands in the player's data folder.
+TEST(MissionBot, WithoutADataFolderLeavesThePlayersOneUntouched) {
+    TempDir home, tmp;
+    const char* oldHome = std::getenv("XDG_DATA_HOME");
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedHome = oldHome ? oldHome : "", savedTmp = oldTmp ? oldTmp : "";
+    setenv("XDG_DATA_HOME", home.path.c_str(), 1);
+    setenv("TMPDIR", tmp.path.c_str(), 1);
+    const BotRun r = RunBot(1, 1, {}, false);
+    oldHome ? setenv("XDG_DATA_HOME", savedHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldTmp ? setenv("TMPDIR", savedTmp.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(r.status, 0) << r.out << r.err.substr(0, 300);
+    EXPECT_NE(r.out.find("won: "), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path)) << "the bot wrote into the player's data folder";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path)) << "the bot's own folder was left behind";
+}
 
 // The shipped content with the River layouts of tests/data/bot added as levels 2 and 3 (after the
 // tutorial): one enemy hidden from the camera behind a cabin, one behind the post, out of the aim's turn.
