@@ -336,3 +336,52 @@ TEST_F(Flow, MediationRevenueSendsAdImpressionToTheAppBackend) {
     }
     AppAnalytics::SetAnalyticsCollectionEnabled(false);
 }
+
+// A banner is paid for its impression: the first time its fill is on screen, and once per fill.
+TEST_F(Flow, MediationBannerImpressionIsPaidOnce) {
+    TempDir dir;
+    auto* transport = w.engine.AddModule<AnalyticsTransport>(std::make_unique<AnalyticsTransport>(
+        AnalyticsOutbox::Open(dir / "analytics.db"), nullptr, AnalyticsTransport::Options{}));
+    AppAnalytics::SetAnalyticsCollectionEnabled(true);
+    AdFill fill;
+    fill.networkName = "SandboxExchange";
+    fill.value = {5000, "USD", 1};
+    w.mediation->fallback = fill;
+    w.rv->MediationBanners = true;
+    w.services->appConfig = {{"medbanners", true}};
+    w.StartUp();
+    ASSERT_EQ(transport->Outbox().Count("app"), 0u) << "a banner nobody saw was paid for";
+    struct Case {
+        RemoteValues::BannerType type;
+        const char* path;
+        const char* unit;
+        const char* log;
+    };
+    const Case cases[] = {
+        {RemoteValues::BannerType::SimpleBanner, "AdsCanvas/MediationBanner", "med-ban",
+         "Banner ad revenue paid"},
+        {RemoteValues::BannerType::SqaureBanner, "AdsCanvas/MediationSquareBanner", "med-mrec",
+         "MRec ad revenue paid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const size_t before = transport->Outbox().Count("app");
+        Debug::ClearHistory();
+        for (int again = 0; again < 2; ++again) {
+            w.ads->ShowBanner(c.type, BannerPosition::TopCenter);
+            w.engine.Step();
+            ASSERT_TRUE(AdsWorld::Shown(c.path));
+            w.ads->ShowBanner(RemoteValues::BannerType::NONE, BannerPosition::TopCenter);
+            w.engine.Step();
+        }
+        EXPECT_TRUE(Debug::HistoryContains(c.log));
+        auto events = transport->Outbox().Oldest("app", 1000);
+        ASSERT_EQ(events.size(), before + 1) << "shown twice, paid once";
+        EXPECT_EQ(events.back()->name, "ad_impression");
+        const auto params = nlohmann::ordered_json::parse(events.back()->params);
+        EXPECT_EQ(params["ad_unit_name"], c.unit);
+        EXPECT_EQ(params["ad_source"], "SandboxExchange");
+        EXPECT_DOUBLE_EQ(params["value"].get<double>(), 0.005);
+    }
+    AppAnalytics::SetAnalyticsCollectionEnabled(false);
+}

@@ -81,7 +81,19 @@ void ServedAdNetwork::Answer(const std::string& unit, uint64_t serial, AdFillSou
         u.banner = BannerAdView::Create(Canvas(), objectName, u.format, u.fill, u.position);
         u.banner->SetVisible(u.visible);
     }
-    if (auto handler = u.events.loaded) handler();
+    const AdEvents events = u.events;  // the handlers may load the unit again, which replaces `u`
+    if (events.loaded) events.loaded();
+    it = units_.find(unit);
+    if (it != units_.end() && it->second.serial == serial) PayBannerIfSeen(it->second);
+}
+
+// An impression is what a banner is paid for: the first time its fill is on screen.
+void ServedAdNetwork::PayBannerIfSeen(Unit& u) {
+    if (!u.banner || !u.loaded || !u.visible || u.paid) return;
+    u.paid = true;
+    const AdEvents events = u.events;
+    const AdFill fill = u.fill;
+    if (events.paid) events.paid(fill.value, fill);
 }
 
 void ServedAdNetwork::Flush() {
@@ -135,6 +147,7 @@ void ServedAdNetwork::SetBannerVisible(const std::string& unit, bool visible) {
     if (it == units_.end()) return;
     it->second.visible = visible;
     if (BannerAdView* b = it->second.banner.get()) b->SetVisible(visible);
+    PayBannerIfSeen(it->second);
 }
 
 void ServedAdNetwork::SetBannerPosition(const std::string& unit, AdScreenPosition position) {

@@ -47,9 +47,11 @@ private:
         Ref<BannerAdView> banner;
         AdScreenPosition position = AdScreenPosition::Bottom;
         bool visible = false;
+        bool paid = false;  // a banner's fill pays once, when it is first on screen
     };
     GameObject* Canvas();
     void Answer(const std::string& unit, uint64_t serial, AdFillSource::Fill fill);
+    void PayBannerIfSeen(Unit& u);
 
     std::string name_;
     std::unique_ptr<AdFillSource> source_;
