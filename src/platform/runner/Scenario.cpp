@@ -11,6 +11,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Button.h"
+#include "platform/video/VideoSystem.h"
 
 namespace ls {
 
@@ -174,6 +175,15 @@ void RegisterBuiltins(std::map<std::string, Entry>& r) {
                      WriteDump(c.engine, c.step.args[0], c);
                      return {};
                  }};
+    r["screenshot"] = {
+        1, 1, [](Scenario::Context& c) -> Scenario::Until {
+            auto* video = c.engine.GetModule<VideoSystem>();
+            if (!video) c.Fail("screenshot: nothing draws in this run");
+            // Headless the request is only recorded; a window that cannot write it fails.
+            if (!video->SaveScreenshot(c.step.args[0]) && std::string_view(video->BackendName()) != "null")
+                c.Fail("screenshot: cannot write '" + c.step.args[0] + "'");
+            return {};
+        }};
     r["quit"] = {0, 0, [](Scenario::Context& c) -> Scenario::Until {
                      c.quit = true;
                      return {};

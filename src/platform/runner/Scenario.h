@@ -24,7 +24,7 @@ struct ScenarioStep {
 
 // Scenario files: one step per line, '#' starts a comment.
 //   wait S | wait-real S | frames N | click PATH | fire-down | fire-up | axis X Y | edge left|right|none
-//   dump FILE | quit   (and the steps the game adds, such as aim-at NAME)
+//   dump FILE | screenshot FILE | quit   (and the steps the game adds, such as aim-at NAME)
 // Durations are 0 to 3600 seconds, frame counts 0 to 216000 (an hour at 60 per second), axis values
 // -1000 to 1000; a value out of range fails when the file is read.
 class Scenario {

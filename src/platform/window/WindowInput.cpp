@@ -155,11 +155,7 @@ void WindowInput::Pump() {
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     window_->ToggleFullscreen();
                 } else if (k == SDLK_F12) {
-                    if (video) {
-                        const auto file = NextScreenshotFile();
-                        if (video->SaveScreenshot(file))
-                            Debug::Log("<color=green>Screenshot saved: " + file.string() + "</color>");
-                    }
+                    if (video) video->SaveScreenshot(NextScreenshotFile());
                 }
                 break;
             }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/app/HeadlessEngine.h"
 #include "platform/runner/Scenario.h"
 #include "platform/runner/ScenarioRunner.h"
+#include "platform/video/null/NullVideoSystem.h"
 
 using namespace ls;
 
@@ -68,6 +71,26 @@ TEST(ScenarioRunnerLimits, ALimitCutsAScenarioShortAndAQuittingEngineEndsIt) {
     engine.Quit();
     EXPECT_EQ(ScenarioRunner::Run(engine, &s), ScenarioRunner::End::EngineQuit);
     EXPECT_EQ(engine.frameCount(), 10);
+}
+
+// Headless nothing is drawn, so the step only leaves its request with the video backend, in order.
+TEST(ScenarioScreenshotStep, HeadlessTheRequestIsRecordedAndTheRunGoesOn) {
+    HeadlessEngine engine;
+    std::istringstream in("frames 2\nscreenshot first.png\nframes 1\nscreenshot sub/second.png\n");
+    const Scenario s = Scenario::Parse(in, "shots.scn");
+    EXPECT_EQ(ScenarioRunner::Run(engine, &s), ScenarioRunner::End::StepsDone);
+    EXPECT_EQ(engine.frameCount(), 3);
+    auto* video = dynamic_cast<NullVideoSystem*>(engine.GetModule<VideoSystem>());
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->ScreenshotRequests(),
+              (std::vector<std::filesystem::path>{"first.png", "sub/second.png"}));
+}
+
+TEST(ScenarioScreenshotStep, TakesExactlyOneFile) {
+    for (const char* bad : {"screenshot\n", "screenshot a.png b.png\n"}) {
+        std::istringstream in(bad);
+        EXPECT_THROW(Scenario::Parse(in, "bad.scn"), ScenarioError) << bad;
+    }
 }
 
 }  // namespace

@@ -168,11 +168,7 @@ void GlVideoSystem::OnFrameEnd() {
     if (!shotFile_.empty() && engine.unscaledTime() >= shotAt_ - 1e-9) {
         const std::filesystem::path file = shotFile_;
         shotFile_.clear();
-        char when[64];
-        std::snprintf(when, sizeof when, " (frame %lld, %.2f s)", static_cast<long long>(engine.frameCount()),
-                      engine.unscaledTime());
-        if (WritePng(file))
-            Debug::Log("<color=green>Screenshot written: " + file.string() + when + "</color>");
+        SaveScreenshot(file);
         if (shotQuit_) engine.Quit();
     }
     const double t2 = NowMs();
@@ -217,7 +213,14 @@ bool GlVideoSystem::WritePng(const std::filesystem::path& file) {
 }
 
 bool GlVideoSystem::SaveScreenshot(const std::filesystem::path& file) {
-    return WritePng(file);
+    if (!WritePng(file)) return false;
+    // The moment in the log, so a shot taken by a step can be retaken by time alone.
+    const Engine& engine = Engine::Get();
+    char when[64];
+    std::snprintf(when, sizeof when, " (frame %lld, %.2f s)", static_cast<long long>(engine.frameCount()),
+                  engine.unscaledTime());
+    Debug::Log("<color=green>Screenshot written: " + file.string() + when + "</color>");
+    return true;
 }
 
 }  // namespace ls
