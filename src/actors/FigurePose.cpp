@@ -19,6 +19,10 @@ constexpr glm::vec3 kDefaultPivot[] = {{0, -0.5f, 0}, {0, 0, 0},    {0, 0.45f, 0
                                        {0, 0.45f, 0}, {0, 0.5f, 0}, {0, 0.5f, 0}};
 // Degrees from the target under which a part is taken as there, so a held pose stops writing transforms.
 constexpr float kSettled = 0.05f;
+
+constexpr uint32_t Bit(FigurePose::Part p) {
+    return 1u << p;
+}
 }  // namespace
 
 const char* FigurePose::PoseName(Pose p) {
@@ -69,12 +73,14 @@ FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose) {
     return Pose::Idle;
 }
 
-FigurePose::Angles FigurePose::Target(Pose pose, float t, float phase) {
-    Angles a{};
+FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase) {
+    Goal g;
+    Angles& a = g.angles;
     const float swing = std::sin(t * 2.0f * std::numbers::pi_v<float> * 1.6f + phase);
     auto walkLegs = [&] {
         a[LegL] = {28.0f * swing, 0, 0};
         a[LegR] = {-28.0f * swing, 0, 0};
+        g.timed |= Bit(LegL) | Bit(LegR);
     };
     switch (pose) {
         case Pose::Idle:
@@ -82,12 +88,14 @@ FigurePose::Angles FigurePose::Target(Pose pose, float t, float phase) {
             const float breathe = std::sin(t * 1.7f + phase);
             a[ArmL] = {2.0f * breathe, 0, -4};
             a[ArmR] = {2.0f * breathe, 0, 4};
+            g.timed |= Bit(ArmL) | Bit(ArmR);
             break;
         }
         case Pose::Walk:
             walkLegs();
             a[ArmL] = {-20.0f * swing, 0, -3};
             a[ArmR] = {20.0f * swing, 0, 3};
+            g.timed |= Bit(ArmL) | Bit(ArmR);
             break;
         case Pose::WalkAim:
             walkLegs();
@@ -103,6 +111,7 @@ FigurePose::Angles FigurePose::Target(Pose pose, float t, float phase) {
             a[ArmL] = {-168.0f + shake, 0, -14};
             a[ArmR] = {-168.0f - shake, 0, 14};
             a[Head] = {12, 0, 0};
+            g.timed |= Bit(ArmL) | Bit(ArmR);
             break;
         }
         case Pose::Cheer: {
@@ -110,37 +119,79 @@ FigurePose::Angles FigurePose::Target(Pose pose, float t, float phase) {
             a[ArmL] = {-160.0f + 12.0f * wave, 0, -22};
             a[ArmR] = {-160.0f - 12.0f * wave, 0, 22};
             a[Head] = {-10, 0, 0};
+            g.timed |= Bit(ArmL) | Bit(ArmR);
             break;
         }
     }
-    return a;
+    return g;
+}
+
+// Components are looked up again only when a part was swapped or one of them has gone.
+void FigurePose::LinkParts() {
+    for (size_t p = 0; p < kPartCount; ++p) {
+        PartLink& l = links_[p];
+        GameObject* part = parts[p].get();
+        if (part != l.part) {
+            l = PartLink{};
+            l.part = part;
+        }
+        if (!part) continue;
+        if (!l.offset) l.offset = part->GetComponent<PoseOffset>();
+        if (!l.body) l.body = part->GetComponent<Rigidbody>();
+    }
 }
 
 bool FigurePose::Loose() const {
-    for (const Ref<GameObject>& part : parts)
-        if (GameObject* g = part.get())
-            if (auto* rb = g->GetComponent<Rigidbody>(); rb && !rb->isKinematic()) return true;
+    for (const PartLink& l : links_)
+        if (const Rigidbody* rb = l.body.get(); rb && !rb->isKinematic()) return true;
     return false;
 }
 
+// Whether every part still has the turn this pose last gave it.
+bool FigurePose::Held() const {
+    for (const PartLink& l : links_)
+        if (const PoseOffset* o = l.offset.get(); o && o->transform().version() != l.written) return false;
+    return true;
+}
+
 void FigurePose::LateUpdate() {
-    const Animator* a = animator.get();
+    Animator* a = animator.get();
     // A dead enemy's animator is switched off; its body is the physics' now.
     if (!a || !a->enabled()) return;
-    pose_ = Choose(*a, Loose());
+    LinkParts();
+    const bool loose = Loose();
+    if (seenAnimator_.get() != a || a->changes() != seenChanges_ || loose != seenLoose_) {
+        const Pose next = Choose(*a, loose);
+        if (next != pose_) resting_ = false;
+        pose_ = next;
+        seenAnimator_ = a;
+        seenChanges_ = a->changes();
+        seenLoose_ = loose;
+    }
     if (pose_ == Pose::Loose) {
         current_ = Angles{};
+        resting_ = false;
         return;
     }
-    const Angles target = Target(pose_, static_cast<float>(Time::time()), phase_);
+    if (resting_ && Held()) return;
+    const Goal goal = Target(pose_, static_cast<float>(Time::time()), phase_);
     const float k = 1.0f - std::exp(-14.0f * std::max(Time::deltaTime(), 0.0f));
-    for (int p = 0; p < kPartCount; ++p) {
-        glm::vec3& c = current_[static_cast<size_t>(p)];
-        const glm::vec3 gap = target[static_cast<size_t>(p)] - c;
-        c = glm::dot(gap, gap) < kSettled * kSettled ? target[static_cast<size_t>(p)] : c + gap * k;
-        if (GameObject* part = parts[static_cast<size_t>(p)].get())
-            if (auto* offset = part->GetComponent<PoseOffset>()) offset->SetTurn(Quat::Euler(c));
+    bool resting = goal.timed == 0;
+    for (size_t p = 0; p < kPartCount; ++p) {
+        glm::vec3& c = current_[p];
+        const glm::vec3 was = c, target = goal.angles[p];
+        const glm::vec3 gap = target - c;
+        c = glm::dot(gap, gap) < kSettled * kSettled ? target : c + gap * k;
+        if (c != target) resting = false;
+        PartLink& l = links_[p];
+        PoseOffset* offset = l.offset.get();
+        if (!offset) continue;
+        // An unchanged turn on a part nobody else moved would write nothing anyway.
+        if (c == was && offset->transform().version() == l.written) continue;
+        offset->SetTurn(Quat::Euler(c));
+        l.written = offset->transform().version();
     }
+    resting_ = resting;
 }
 
 void FigurePose::DumpState(nlohmann::json& out) const {

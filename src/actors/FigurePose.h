@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -8,13 +9,16 @@
 namespace ls {
 
 class Animator;
+class PoseOffset;
+class Rigidbody;
 struct FigureBody;
 
 // The body pose of a human figure, from its animator: walking swings the legs and arms, an alerted enemy
 // holds its rifle up, a scared civilian raises both arms, a cheering one waves them overhead; a figure whose
 // parts have gone loose (a ragdoll) or whose animator is off is left alone. The pose turns each part about
 // its joint through the part's PoseOffset, after all updates, on the scaled clock, so it is the same in a
-// headless run and the hit boxes follow it.
+// headless run and the hit boxes follow it. A part is written only when its turn changed or someone else
+// moved it, and a held pose that has settled costs a few comparisons a frame.
 class FigurePose : public Component {
     LS_COMPONENT(FigurePose)
 public:
@@ -35,10 +39,30 @@ public:
 
 private:
     using Angles = std::array<glm::vec3, kPartCount>;  // Euler degrees per part, in the figure's frame
-    static Angles Target(Pose pose, float time, float phase);
+    struct Goal {
+        Angles angles{};
+        uint32_t timed = 0;  // one bit per part whose angles move with the clock
+    };
+    // What the pose knows of one part: its components, found once, and the part's transform version
+    // after the pose last set it.
+    struct PartLink {
+        GameObject* part = nullptr;
+        Ref<PoseOffset> offset;
+        Ref<Rigidbody> body;
+        uint64_t written = UINT64_MAX;  // never
+    };
+
+    static Goal Target(Pose pose, float time, float phase);
+    void LinkParts();
     bool Loose() const;
+    bool Held() const;
 
     Angles current_{};
+    std::array<PartLink, kPartCount> links_{};
+    Ref<Animator> seenAnimator_;
+    uint64_t seenChanges_ = 0;
+    bool seenLoose_ = false;
+    bool resting_ = false;  // every part at a target that does not move with the clock
     Pose pose_ = Pose::Idle;
     float phase_ = 0;
 };

@@ -130,6 +130,38 @@ TEST_F(FigurePoseTest, WalkingSwingsTheFeetInTurnAboutSteadyHips) {
     EXPECT_GT(widest, 0.15f);
 }
 
+// A held pose stops writing once it has settled, yet takes up the next cue at once.
+TEST_F(FigurePoseTest, ASettledPoseWritesNothingAndMovesAgainOnTheNextCue) {
+    EnemyAi* e = SpawnEnemy(25);
+    e->SetEnemyAlert(true);
+    Run(1.5);
+    const GameObject* arm = PartOf(e, "ArmR");
+    const uint64_t held = arm->transform().version();
+    Frames(10);
+    EXPECT_EQ(arm->transform().version(), held) << "a settled aim writes nothing";
+    e->SetEnemyAlert(false);
+    Frames(2);
+    EXPECT_EQ(e->GetComponent<FigurePose>()->pose(), FigurePose::Pose::Idle);
+    EXPECT_NE(arm->transform().version(), held) << "the arm starts down at the next cue";
+    Run(1.5);
+    EXPECT_LT(End(arm).y, Joint(arm).y - 0.5f) << "and hangs again";
+}
+
+// Someone else placing a part of a settled figure gives it a new rest pose, and the pose goes on top.
+TEST_F(FigurePoseTest, APartPlacedByOthersWhileThePoseIsHeldIsPosedAgain) {
+    EnemyAi* e = SpawnEnemy(25);
+    e->SetEnemyAlert(true);
+    Run(1.5);
+    GameObject* arm = PartOf(e, "ArmR");
+    const PoseOffset* offset = arm->GetComponent<PoseOffset>();
+    const glm::quat turn = offset->turn();
+    const glm::quat placed = Quat::Euler(0, 0, 20);
+    arm->transform().SetLocalRotation(placed);
+    Frames(1);
+    EXPECT_GT(std::abs(glm::dot(offset->restRotation(), placed)), 1.0f - 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(arm->transform().localRotation(), turn * placed)), 1.0f - 1e-5f);
+}
+
 TEST_F(FigurePoseTest, ADeadFigureIsLeftToThePhysics) {
     EnemyAi* e = SpawnEnemy(25);
     e->SetEnemyAlert(true);

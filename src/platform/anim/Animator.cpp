@@ -13,14 +13,27 @@ void Animator::SetTrigger(const std::string& name) {
     ++serial_;
     lastTrigger_ = name;
     lastTriggerTime_ = Time::time();
+    ++changes_;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (lastTrigger_ == name) lastTrigger_.clear();
+    if (lastTrigger_ != name) return;
+    lastTrigger_.clear();
+    ++changes_;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    bools_[name] = value;
+    auto [it, added] = bools_.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    ++changes_;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    auto [it, added] = floats_.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    ++changes_;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -34,7 +47,9 @@ float Animator::GetFloat(const std::string& name) const {
 }
 
 void Animator::Play(const std::string& state) {
+    if (state_ == state) return;
     state_ = state;
+    ++changes_;
 }
 
 int Animator::TriggerCount(const std::string& name) const {

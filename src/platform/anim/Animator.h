@@ -17,7 +17,7 @@ public:
     void ResetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     void Play(const std::string& state);
 
@@ -30,6 +30,9 @@ public:
     double LastTriggerTime() const { return lastTriggerTime_; }
     const std::map<std::string, bool>& Bools() const { return bools_; }
     const std::string& CurrentState() const { return state_; }
+    // Moves on every change of a bool, float, trigger or state (not on a write of the same value), so a
+    // follower can tell cheaply that there is nothing new to read.
+    uint64_t changes() const { return changes_; }
 
     void DumpState(nlohmann::json& out) const override;
 
@@ -38,6 +41,7 @@ private:
     std::string lastTrigger_;
     double lastTriggerTime_ = -1.0;
     uint64_t serial_ = 0;
+    uint64_t changes_ = 0;
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;
     std::string state_;
