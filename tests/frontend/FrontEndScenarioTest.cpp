@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/Process.h"
+#include "support/GameProcess.h"
 
 // The front end driven by the headless runner with clicks only, checked through the scene dump and the
 // stored settings.
@@ -17,19 +17,9 @@ const std::string kAccept = "SplashCanvas/PrivacyScreen/Box/AcceptBtn";
 const std::string kScreens = "MenuCanvas/Screens/";
 const std::string kSettings = "MenuCanvas/Overlays/Settings/SettingsPanel/Box/";
 
-struct Launches {
-    TempDir dir;
+struct Launches : GameProcess {
     ProcessResult Go(const std::string& scenario, bool play = false) {
-        std::ofstream(dir / "scenario.txt") << scenario;
-        std::vector<std::string> args{LONGSHOT_BINARY,   "--headless", "--data-dir",
-                                      dir.path.string(), "--scenario", dir / "scenario.txt"};
-        if (play) args.push_back("--play");
-        return RunProcess(args);
-    }
-    std::string Dump(const std::string& name) const { return dir / (name + ".json"); }
-    json Load(const std::string& name) const {
-        std::ifstream in(Dump(name));
-        return json::parse(in);
+        return Run(scenario, play ? std::vector<std::string>{"--play"} : std::vector<std::string>{});
     }
     std::string Stored(const std::string& key) const {
         sqlite3* db = nullptr;
@@ -47,32 +37,14 @@ struct Launches {
         return v;
     }
     void Seed(int level) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "create table prefs(key text primary key, type text not null, value);"
-            "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',10000),('_Level','int'," +
-            std::to_string(level) + "),('Bullets_','int',7),('_PrivacyPolicy','int',1);";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        GameProcess::Seed({{"IniSystemsValues", 1},
+                           {"Gold_", 10000},
+                           {"_Level", level},
+                           {"Bullets_", 7},
+                           {"_PrivacyPolicy", 1}});
     }
 };
 
-const json* Object(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-json Component(const json& dump, const std::string& path, const std::string& type) {
-    if (const json* o = Object(dump, path))
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return c;
-    return json();
-}
 // The menu screen that is open, by object name.
 std::string OpenScreen(const json& dump) {
     std::string open = "(none)";

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/Process.h"
+#include "support/GameProcess.h"
 
 // Whole missions played by the headless runner from scenario files, checked through the scene dump and
 // the stored settings.
@@ -15,50 +15,7 @@ namespace {
 using nlohmann::json;
 
 void SeedSettings(const std::string& file, int level, int bullets) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const std::string sql =
-        "create table prefs(key text primary key, type text not null, value);"
-        "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',10000),('_Level','int'," +
-        std::to_string(level) + "),('Bullets_','int'," + std::to_string(bullets) + ");";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
-
-int StoredInt(const std::string& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    int v = -999;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select value from prefs where key = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
-}
-
-json Load(const std::string& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-const json* Object(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-
-json Component(const json& dump, const std::string& path, const std::string& type) {
-    if (const json* o = Object(dump, path))
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return c;
-    return json();
+    SeedPrefs(file, {{"IniSystemsValues", 1}, {"Gold_", 10000}, {"_Level", level}, {"Bullets_", bullets}});
 }
 
 // The layout the first mission plays, as the content files give it.
@@ -70,15 +27,8 @@ json TutorialLayout() {
                 ".json")["layouts"][first["layout"].get<int>()];
 }
 
-struct Mission {
-    TempDir dir;
-    ProcessResult Run(const std::string& scenario) {
-        std::ofstream(dir / "scenario.txt") << scenario;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(),
-                           "--scenario", dir / "scenario.txt"});
-    }
-    std::string Dump(const std::string& name) { return dir / (name + ".json"); }
-    std::string Settings() { return dir / "settings.db"; }
+struct Mission : GameProcess {
+    ProcessResult Run(const std::string& scenario) { return GameProcess::Run(scenario, {"--play"}); }
 };
 
 std::string Shoot(const std::string& target) {

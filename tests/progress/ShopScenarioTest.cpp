@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "support/Process.h"
+#include "support/GameProcess.h"
 
 // The shop driven by the headless runner with clicks only, checked through the scene dump and the
 // settings file.
@@ -32,68 +31,24 @@ std::string Click(const std::string& path) {
     return "click " + path + "\n";
 }
 
-// Reads the settings file as the game left it; absent keys are missing from the map.
-std::map<std::string, long long> ReadSettings(const std::string& file) {
-    std::map<std::string, long long> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "select key, value from prefs where type = 'int'", -1, &st, nullptr) ==
-        SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
-
-struct Shop {
-    TempDir dir;
+struct Shop : GameProcess {
     std::vector<std::string> Args(const std::string& scenario, const std::string& name = "scenario") const {
-        std::ofstream(dir / (name + ".txt")) << scenario;
-        return {LONGSHOT_BINARY,   "--headless", "--data-dir",
-                dir.path.string(), "--scenario", dir / (name + ".txt")};
+        return GameProcess::Args(scenario, {}, name);
     }
     ProcessResult Go(const std::string& scenario) const { return RunProcess(Args(scenario)); }
-    std::string Dump(const std::string& name) const { return dir / (name + ".json"); }
-    json Load(const std::string& name) const {
-        std::ifstream in(Dump(name));
-        return json::parse(in);
-    }
-    std::map<std::string, long long> Stored() const { return ReadSettings(dir / "settings.db"); }
     // A played game at `level` with `gold`, consent given.
     void Seed(int level, int gold) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "create table prefs(key text primary key, type text not null, value);"
-            "insert into prefs values('IniSystemsValues','int',1),('Gold_','int'," +
-            std::to_string(gold) + "),('_Level','int'," + std::to_string(level) +
-            "),('Bullets_','int',7),('_PrivacyPolicy','int',1),"
-            "('Characters0','int',1),('Hats0','int',1),('Guns0','int',1);";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        GameProcess::Seed({{"IniSystemsValues", 1},
+                           {"Gold_", gold},
+                           {"_Level", level},
+                           {"Bullets_", 7},
+                           {"_PrivacyPolicy", 1},
+                           {"Characters0", 1},
+                           {"Hats0", 1},
+                           {"Guns0", 1}});
     }
 };
 
-const json* Object(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-json Component(const json& dump, const std::string& path, const std::string& type) {
-    if (const json* o = Object(dump, path))
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return c;
-    return json();
-}
 // The first component of `type` anywhere in the dump.
 json AnyComponent(const json& dump, const std::string& type) {
     for (auto& o : dump["objects"])

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/Process.h"
+#include "support/GameProcess.h"
 
 // The win screen's prize played by the headless runner, checked through the scene dump and the stored
 // settings.
@@ -13,29 +12,6 @@ namespace {
 
 using nlohmann::json;
 const std::string kPopUp = "ScreensCanvas/WinScreenRewards";
-
-json Load(const std::string& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
-const json* Object(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-
-json Component(const json& dump, const std::string& path, const std::string& type) {
-    if (const json* o = Object(dump, path))
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return c;
-    return json();
-}
 
 std::string Shoot(const std::string& target) {
     return "aim-at " + target + "\nfire-down\nframes 20\nfire-up\n";
@@ -48,49 +24,16 @@ std::string WinAndNext() {
 }
 
 // A data folder with the stored progress given, and a copy of the content.
-struct PrizeMission {
-    TempDir dir;
-
-    explicit PrizeMission(const std::vector<std::pair<std::string, int>>& prefs) {
+struct PrizeMission : GameProcess {
+    explicit PrizeMission(const PrefValues& prefs) {
         std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir / "content",
                               std::filesystem::copy_options::recursive);
-
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(Settings().c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "create table prefs(key text primary key, type text not null, value)", nullptr,
-                     nullptr, nullptr);
-        std::vector<std::pair<std::string, int>> all = {
-            {"IniSystemsValues", 1}, {"Gold_", 10000}, {"Bullets_", 7}};
+        PrefValues all = {{"IniSystemsValues", 1}, {"Gold_", 10000}, {"Bullets_", 7}};
         all.insert(all.end(), prefs.begin(), prefs.end());
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "insert or replace into prefs values(?, 'int', ?)", -1, &st, nullptr);
-        for (auto& [key, value] : all) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, value);
-            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        Seed(all);
     }
     ProcessResult Run(const std::string& scenario) {
-        std::ofstream(dir / "scenario.txt") << scenario;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--data-dir", dir.path.string(),
-                           "--content", dir / "content", "--scenario", dir / "scenario.txt"});
-    }
-    std::string Dump(const std::string& name) { return dir / (name + ".json"); }
-    std::string Settings() { return dir / "settings.db"; }
-    int Stored(const std::string& key) {
-        sqlite3* db = nullptr;
-        int v = -999;
-        if (sqlite3_open_v2(Settings().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select value from prefs where key = ?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return v;
+        return GameProcess::Run(scenario, {"--play", "--content", dir / "content"});
     }
 };
 
