@@ -16,12 +16,12 @@
 #include "platform/ads/FullScreenAdView.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessEngine.h"
-#include "platform/net/sandbox/SandboxServer.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "player/ControllerManager.h"
 #include "support/Process.h"
+#include "support/SandboxServices.h"
 
 using namespace ls;
 using json = nlohmann::json;
@@ -41,9 +41,8 @@ int ClosedPort() {
 }
 
 // The whole game in-process, headless, its ad server a sandbox of the test's with a fault plan.
-struct FaultRun {
+struct FaultRun : SandboxServices {
     TempDir dir;
-    std::unique_ptr<SandboxServer> server;
     std::unique_ptr<HeadlessEngine> engine;
     double longestFrame = 0;
     // Wall time at the end of each frame against the game time then, to place the server's log in game time.
@@ -54,20 +53,12 @@ struct FaultRun {
         o.plan = plan;
         o.remote = {{"app", {{"internetdialogue", false}}},
                     {"progression", {{"AdTime", "20"}, {"AdType", "1"}}}};
-        o.creatives = json::array({{{"format", "Rewarded"},
-                                    {"title", "Test rewarded video"},
-                                    {"colour", "#8250df"},
-                                    {"duration", 2},
-                                    {"revenue", 0.02}}});
-        server = std::make_unique<SandboxServer>(o);
-        json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
+        o.creatives = Creatives({"Rewarded"}, 2);
+        Start(o);
         for (const char* s : {"event", "progression", "attribution", "app"}) services["analytics"][s] = "";
-        services["adServer"] = refused ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ads"
-                                       : server->BaseUrl() + "/ads";
-        services["remoteConfig"] = server->BaseUrl() + "/remote/app";
-        services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
+        if (refused) services["adServer"] = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ads";
         services["timeouts"] = {{"connectMs", 1000}, {"totalMs", 5000}};
-        std::ofstream(dir / "services.json") << services.dump();
+        Write(dir / "services.json");
 
         Application::SetHeadless(true);
         engine = std::make_unique<HeadlessEngine>();

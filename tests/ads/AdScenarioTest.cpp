@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/sandbox/SandboxServer.h"
-#include "support/Process.h"
+#include "support/GameProcess.h"
+#include "support/SandboxServices.h"
 
 namespace {
 
@@ -13,76 +12,29 @@ using json = nlohmann::json;
 
 // The game as a player runs it, headless, its ad server and remote documents on a sandbox server of the
 // test's with short creatives: level 2 with the bullets given, and a scenario.
-struct AdScenario : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ls::SandboxServer> server;
+struct AdScenario : ::testing::Test, GameProcess {
+    SandboxServices sandbox;
 
-    // The remote switches default to no dialog: the machine running the tests may have no network route.
     void Serve(const json& plan = json::object(), const json& app = {{"internetdialogue", false}}) {
         ls::SandboxServer::Options o;
         o.db = dir / "server.db";
         o.plan = plan;
-        o.remote = {{"app", app}, {"progression", {{"AdTime", "20"}, {"AdType", "1"}, {"Mission_Mod", "2"}}}};
-        o.creatives = json::array({
-            {{"format", "AppOpen"},
-             {"title", "Welcome back"},
-             {"colour", "#1f6feb"},
-             {"duration", 0},
-             {"revenue", 0.004}},
-            {{"format", "Banner"},
-             {"title", "Test banner"},
-             {"colour", "#2da44e"},
-             {"duration", 0},
-             {"revenue", 0.001}},
-            {{"format", "SqaureBanner"},
-             {"title", "Test square"},
-             {"colour", "#bf8700"},
-             {"duration", 0},
-             {"revenue", 0.001}},
-            {{"format", "Interstitial"},
-             {"title", "Test interstitial"},
-             {"colour", "#cf222e"},
-             {"duration", 3},
-             {"revenue", 0.01}},
-            {{"format", "Rewarded"},
-             {"title", "Test rewarded video"},
-             {"colour", "#8250df"},
-             {"duration", 3},
-             {"revenue", 0.02}},
-        });
-        server = std::make_unique<ls::SandboxServer>(o);
-        json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
-        for (const char* s : {"event", "progression", "attribution", "app"})
-            services["analytics"][s] = server->BaseUrl() + "/analytics/" + s;
-        services["adServer"] = server->BaseUrl() + "/ads";
-        services["remoteConfig"] = server->BaseUrl() + "/remote/app";
-        services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
-        services["timeouts"] = {{"connectMs", 500}, {"totalMs", 1500}};
-        std::ofstream(dir / "services.json") << services.dump();
+        o.remote = SandboxServices::Remote(json::object(), app);
+        o.creatives =
+            SandboxServices::Creatives({"AppOpen", "Banner", "SqaureBanner", "Interstitial", "Rewarded"});
+        sandbox.Start(o);
+        sandbox.Write(dir / "services.json");
     }
 
     void Prefs(int bullets) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "create table prefs(key text primary key, type text not null, value);"
-            "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',10000),('_Level','int',2),"
-            "('Bullets_','int'," +
-            std::to_string(bullets) + ");";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        Seed({{"IniSystemsValues", 1}, {"Gold_", 10000}, {"_Level", 2}, {"Bullets_", bullets}});
     }
 
     // `mode`: "--play" straight into the mission, or another runner option with the menus.
     ProcessResult Run(const std::string& steps, const std::string& mode = "--play") {
-        std::ofstream(dir / "s.txt") << steps;
-        return RunProcess({LONGSHOT_BINARY, "--headless", mode, "--data-dir", dir.path.string(), "--services",
-                           dir / "services.json", "--scenario", dir / "s.txt"});
+        return GameProcess::Run(steps, {mode, "--services", dir / "services.json"});
     }
-    json Dump(const std::string& name) const {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
+    json Dump(const std::string& name) const { return ::Load(dir / name); }
     static const json* Component(const json& dump, const std::string& path, const std::string& type) {
         for (const auto& o : dump["objects"])
             if (o["path"] == path)
@@ -90,21 +42,7 @@ struct AdScenario : ::testing::Test {
                     if (c["type"] == type) return &c;
         return nullptr;
     }
-    static bool Active(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return o["active"].get<bool>();
-        return false;
-    }
-    int StoredGold() const {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select value from prefs where key = 'Gold_'", -1, &st, nullptr);
-        const int gold = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return gold;
-    }
+    int StoredGold() const { return Stored("Gold_", -1); }
     std::string Lose() const {
         // One bullet, one enemy down, one left: out of ammunition.
         return "wait 5.5\naim-at Enemy1\nfire-down\nframes 20\nfire-up\nwait 6\n";

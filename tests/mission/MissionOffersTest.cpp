@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/net/sandbox/SandboxServer.h"
-#include "support/Process.h"
+#include "support/GameProcess.h"
+#include "support/SandboxServices.h"
 
 // The start-of-mission offers and the tutorial's hints, played by the game binary; the remote level
 // rhythm and the videos come from a sandbox server of the test's.
@@ -17,84 +16,37 @@ using nlohmann::json;
 const std::string kAd = "AdsCanvas/FullScreenAd";
 const std::string kAmmo = "ScreensCanvas/UnlimtedAmmoPanal";
 
-const json* Object(const json& dump, const std::string& path) {
-    for (auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"].get<bool>();
-}
-
-json Component(const json& dump, const std::string& path, const std::string& type) {
-    if (const json* o = Object(dump, path))
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return c;
-    return json();
-}
-
 std::string Shoot(const std::string& target) {
     return "aim-at " + target + "\nfire-down\nframes 20\nfire-up\n";
 }
 
-struct Offers : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ls::SandboxServer> server;
+struct Offers : ::testing::Test, GameProcess {
+    SandboxServices sandbox;
 
     // `unlimitedAmmo` and `getItem` are the remote rhythms ("UnlimtedAmmo", "ShowGetItem").
     void Serve(int level, const std::string& unlimitedAmmo, const std::string& getItem) {
         // A fresh server and data folder for every run of a test.
-        server.reset();
+        sandbox.server.reset();
         for (const auto& f : std::filesystem::directory_iterator(dir.path))
             std::filesystem::remove_all(f.path());
         ls::SandboxServer::Options o;
         o.db = dir / "server.db";
-        o.remote = {{"app", {{"internetdialogue", false}}},
-                    {"progression",
-                     {{"AdTime", "20"},
-                      {"AdType", "1"},
-                      {"Mission_Mod", "2"},
-                      {"UnlimtedAmmo", unlimitedAmmo},
-                      {"ShowGetItem", getItem}}}};
-        o.creatives = json::array({{{"format", "Rewarded"},
-                                    {"title", "Test rewarded video"},
-                                    {"colour", "#8250df"},
-                                    {"duration", 3},
-                                    {"revenue", 0.02}}});
-        server = std::make_unique<ls::SandboxServer>(o);
-        json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
-        for (const char* s : {"event", "progression", "attribution", "app"})
-            services["analytics"][s] = server->BaseUrl() + "/analytics/" + s;
-        services["adServer"] = server->BaseUrl() + "/ads";
-        services["remoteConfig"] = server->BaseUrl() + "/remote/app";
-        services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
-        services["timeouts"] = {{"connectMs", 500}, {"totalMs", 1500}};
-        std::ofstream(dir / "services.json") << services.dump();
-
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "create table prefs(key text primary key, type text not null, value);"
-            "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',1000),('_Level','int'," +
-            std::to_string(level) +
-            "),('Bullets_','int',7),('Characters0','int',1),('Hats0','int',1),"
-            "('Guns0','int',1);";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        o.remote = SandboxServices::Remote({{"UnlimtedAmmo", unlimitedAmmo}, {"ShowGetItem", getItem}});
+        o.creatives = SandboxServices::Creatives({"Rewarded"});
+        sandbox.Start(o);
+        sandbox.Write(dir / "services.json");
+        Seed({{"IniSystemsValues", 1},
+              {"Gold_", 1000},
+              {"_Level", level},
+              {"Bullets_", 7},
+              {"Characters0", 1},
+              {"Hats0", 1},
+              {"Guns0", 1}});
     }
     ProcessResult Run(const std::string& steps) {
-        std::ofstream(dir / "s.txt") << steps;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--play", "--online", "--data-dir",
-                           dir.path.string(), "--services", dir / "services.json", "--scenario",
-                           dir / "s.txt"});
+        return GameProcess::Run(steps, {"--play", "--online", "--services", dir / "services.json"});
     }
-    std::string DumpStep(const std::string& name) const { return "dump " + (dir / (name + ".json")) + "\n"; }
-    json Dump(const std::string& name) const {
-        std::ifstream in(dir / (name + ".json"));
-        return json::parse(in);
-    }
+    json Dump(const std::string& name) const { return Load(name); }
 };
 
 TEST_F(Offers, UnlimitedAmmoOnItsRhythmSlowsTheMissionWhileOpenThenEveryShotIsFree) {

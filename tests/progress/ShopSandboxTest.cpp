@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/net/sandbox/SandboxServer.h"
-#include "support/Process.h"
+#include "support/GameProcess.h"
+#include "support/SandboxServices.h"
 
 // The shop's videos as a player watches them: the game on its own, headless, with its ad server on a
 // sandbox server of the test's (rewarded videos of 3 s), clicks only.
@@ -19,94 +18,39 @@ const std::string kScreens = "MenuCanvas/Screens/";
 const std::string kActions = kScreens + "ShopScreen/Panel/Actions/";
 const std::string kAd = "AdsCanvas/FullScreenAd";
 
-struct ShopSandbox : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ls::SandboxServer> server;
+struct ShopSandbox : ::testing::Test, GameProcess {
+    SandboxServices sandbox;
 
     void SetUp() override {
         ls::SandboxServer::Options o;
         o.db = dir / "server.db";
-        o.remote = {{"app", {{"internetdialogue", false}}},
-                    {"progression", {{"AdTime", "20"}, {"AdType", "1"}, {"Mission_Mod", "2"}}}};
-        o.creatives = json::array({
-            {{"format", "Banner"},
-             {"title", "Test banner"},
-             {"colour", "#2da44e"},
-             {"duration", 0},
-             {"revenue", 0.001}},
-            {{"format", "Interstitial"},
-             {"title", "Test interstitial"},
-             {"colour", "#cf222e"},
-             {"duration", 3},
-             {"revenue", 0.01}},
-            {{"format", "Rewarded"},
-             {"title", "Test rewarded video"},
-             {"colour", "#8250df"},
-             {"duration", 3},
-             {"revenue", 0.02}},
-        });
-        server = std::make_unique<ls::SandboxServer>(o);
-        json services = json::parse(std::ifstream(std::string(LONGSHOT_CONTENT_DIR) + "/services.json"));
-        for (const char* s : {"event", "progression", "attribution", "app"})
-            services["analytics"][s] = server->BaseUrl() + "/analytics/" + s;
-        services["adServer"] = server->BaseUrl() + "/ads";
-        services["remoteConfig"] = server->BaseUrl() + "/remote/app";
-        services["progressionRemoteConfig"] = server->BaseUrl() + "/remote/progression";
-        services["timeouts"] = {{"connectMs", 500}, {"totalMs", 1500}};
-        std::ofstream(dir / "services.json") << services.dump();
-
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "create table prefs(key text primary key, type text not null, value);"
-                               "insert into prefs values('IniSystemsValues','int',1),('Gold_','int',1000),"
-                               "('_Level','int',2),('Bullets_','int',7),('_PrivacyPolicy','int',1),"
-                               "('Characters0','int',1),('Hats0','int',1),('Guns0','int',1);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        o.remote = SandboxServices::Remote();
+        o.creatives = SandboxServices::Creatives({"Banner", "Interstitial", "Rewarded"});
+        sandbox.Start(o);
+        sandbox.Write(dir / "services.json");
+        Seed({{"IniSystemsValues", 1},
+              {"Gold_", 1000},
+              {"_Level", 2},
+              {"Bullets_", 7},
+              {"_PrivacyPolicy", 1},
+              {"Characters0", 1},
+              {"Hats0", 1},
+              {"Guns0", 1}});
     }
     ProcessResult Run(const std::string& steps) {
-        std::ofstream(dir / "s.txt") << steps;
-        return RunProcess({LONGSHOT_BINARY, "--headless", "--online", "--data-dir", dir.path.string(),
-                           "--services", dir / "services.json", "--scenario", dir / "s.txt"});
+        return GameProcess::Run(steps, {"--online", "--services", dir / "services.json"});
     }
-    std::string DumpStep(const std::string& name) const { return "dump " + (dir / (name + ".json")) + "\n"; }
-    json Dump(const std::string& name) const {
-        std::ifstream in(dir / (name + ".json"));
-        return json::parse(in);
-    }
+    json Dump(const std::string& name) const { return Load(name); }
     // Clicks `button`, then watches the video for `seconds` (past its end: the reward) and closes it.
     std::string Watch(const std::string& button, const std::string& name, double seconds = 4) const {
         return "click " + button + "\nframes 2\n" + DumpStep(name + "-on") + "wait-real " +
                std::to_string(seconds) + "\nclick " + kAd + "/CloseBtn\nframes 30\n" + DumpStep(name);
     }
-    std::map<std::string, int> Stored() const {
-        std::map<std::string, int> out;
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select key, value from prefs where type = 'int'", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
-    }
-    static const json* Find(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
     static std::string Text(const json& dump, const std::string& path) {
-        if (const json* o = Find(dump, path))
+        if (const json* o = Object(dump, path))
             for (const auto& c : (*o)["components"])
                 if (c["type"] == "Text") return c["text"];
         return "(none)";
-    }
-    static bool Active(const json& dump, const std::string& path) {
-        const json* o = Find(dump, path);
-        return o && (*o)["active"].get<bool>();
     }
 };
 
