@@ -126,14 +126,17 @@ FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase) {
     return g;
 }
 
-// Components are looked up again only when a part was swapped or one of them has gone.
+// A part's components are looked up once, and again only when the part was swapped or one of them has
+// gone. A live body means a live part, so a linked part costs one liveness check.
 void FigurePose::LinkParts() {
     for (size_t p = 0; p < kPartCount; ++p) {
         PartLink& l = links_[p];
+        if (l.part && l.part == parts[p].RawUnchecked() && l.body) continue;
         GameObject* part = parts[p].get();
         if (part != l.part) {
             l = PartLink{};
             l.part = part;
+            l.t = part ? &part->transform() : nullptr;
         }
         if (!part) continue;
         if (!l.offset) l.offset = part->GetComponent<PoseOffset>();
@@ -147,10 +150,10 @@ bool FigurePose::Loose() const {
     return false;
 }
 
-// Whether every part still has the turn this pose last gave it.
+// Whether every posed part still has the turn this pose last gave it.
 bool FigurePose::Held() const {
     for (const PartLink& l : links_)
-        if (const PoseOffset* o = l.offset.get(); o && o->transform().version() != l.written) return false;
+        if (l.offset && l.t->version() != l.written) return false;
     return true;
 }
 
@@ -187,9 +190,9 @@ void FigurePose::LateUpdate() {
         PoseOffset* offset = l.offset.get();
         if (!offset) continue;
         // An unchanged turn on a part nobody else moved would write nothing anyway.
-        if (c == was && offset->transform().version() == l.written) continue;
+        if (c == was && l.t->version() == l.written) continue;
         offset->SetTurn(Quat::Euler(c));
-        l.written = offset->transform().version();
+        l.written = l.t->version();
     }
     resting_ = resting;
 }

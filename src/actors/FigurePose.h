@@ -47,6 +47,7 @@ private:
     // after the pose last set it.
     struct PartLink {
         GameObject* part = nullptr;
+        Transform* t = nullptr;
         Ref<PoseOffset> offset;
         Ref<Rigidbody> body;
         uint64_t written = UINT64_MAX;  // never
