@@ -33,12 +33,19 @@ VoiceId VoiceTable::Add(AudioClipPtr clip, float volume, float pitch, bool loop,
     voice.group = AudioMixer::FindGroup(group);
     voice.position = 0.0;
     voice.playing = true;
+    if (!voices_.empty() && voice.id < voices_.back().id) ordered_ = false;
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }
 
 Voice* VoiceTable::Find(VoiceId id) {
     if (id == kNoVoice) return nullptr;
+    // A crowd of shots keeps hundreds of voices, each looked up several times a frame.
+    if (ordered_) {
+        auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                                   [](const Voice& v, VoiceId want) { return v.id < want; });
+        return it != voices_.end() && it->id == id ? &*it : nullptr;
+    }
     for (Voice& v : voices_) {
         if (v.id == id) return &v;
     }
@@ -60,11 +67,13 @@ void VoiceTable::TakeFinished(std::vector<Voice>& finished) {
         }
     }
     voices_.resize(kept);
+    if (voices_.empty()) ordered_ = true;
 }
 
 void VoiceTable::Clear(std::vector<Voice>& removed) {
     std::move(voices_.begin(), voices_.end(), std::back_inserter(removed));
     voices_.clear();
+    ordered_ = true;
 }
 
 int VoiceTable::PlayingCount() const {

@@ -34,6 +34,7 @@ public:
 private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
+    bool ordered_ = true;  // ids ascend along the table, as they do until the counter wraps
 };
 
 }  // namespace ls

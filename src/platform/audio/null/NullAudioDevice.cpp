@@ -15,9 +15,7 @@ AudioRequest& NullAudioDevice::Record(AudioRequest::Kind kind, VoiceId voice) {
         r.pitch = v->pitch;
         r.loop = v->loop;
         r.group = std::string(AudioMixer::GroupName(v->group));
-        for (const auto& [id, at] : positions_) {
-            if (id == voice) r.position = at;
-        }
+        if (auto it = positions_.find(voice); it != positions_.end()) r.position = it->second;
     }
     return r;
 }
@@ -27,7 +25,7 @@ VoiceId NullAudioDevice::Play(const VoiceSettings& settings) {
     ReleaseFinished();
     const VoiceId id =
         voices_.Add(settings.clip, settings.volume, settings.pitch, settings.loop, settings.group);
-    if (id != kNoVoice && settings.position) positions_.emplace_back(id, *settings.position);
+    if (id != kNoVoice && settings.position) positions_.emplace(id, *settings.position);
     AudioRequest& r = Record(AudioRequest::Kind::Play, id);
     if (id == kNoVoice) {
         r.position = settings.position;
@@ -71,9 +69,7 @@ void NullAudioDevice::SetLoop(VoiceId voice, bool loop) {
 }
 
 void NullAudioDevice::SetPosition(VoiceId voice, const glm::vec3& position) {
-    for (auto& [id, at] : positions_) {
-        if (id == voice) at = position;
-    }
+    if (auto it = positions_.find(voice); it != positions_.end()) it->second = position;
     Record(AudioRequest::Kind::SetPosition, voice).position = position;
 }
 
@@ -98,7 +94,7 @@ void NullAudioDevice::Update(double realDeltaSeconds) {
 void NullAudioDevice::ReleaseFinished() {
     std::vector<Voice> finished;
     voices_.TakeFinished(finished);
-    std::erase_if(positions_, [this](const auto& p) { return voices_.Find(p.first) == nullptr; });
+    for (const Voice& v : finished) positions_.erase(v.id);
 }
 
 std::vector<AudioRequest> NullAudioDevice::RequestsOf(AudioRequest::Kind kind) const {

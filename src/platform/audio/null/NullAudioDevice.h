@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -59,7 +60,7 @@ private:
     void ReleaseFinished();
 
     VoiceTable voices_;
-    std::vector<std::pair<VoiceId, glm::vec3>> positions_;  // placed voices still in the table
+    std::unordered_map<VoiceId, glm::vec3> positions_;  // placed voices still in the table
     std::vector<AudioRequest> requests_;
     double now_ = 0.0;
 };
