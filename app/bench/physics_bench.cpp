@@ -67,9 +67,10 @@ struct DenseScene {
             blasts.push_back(figureSpots[static_cast<size_t>(i) % figureSpots.size()] +
                              glm::vec3(u(rng) * 4 - 2, 0.5f, u(rng) * 4 - 2));
         }
-        // Let the world settle: every transform seen often enough to count as still.
+        // Let the world settle: past the fixed steps in which new colliders have their sizes read before
+        // every query.
         engine->StepFor(0.5);
-        for (int i = 0; i < 40; ++i) Physics::SyncTransforms();
+        Physics::SyncTransforms();
     }
 
     static Rigidbody* Part(const std::string& name, Transform* parent, const glm::vec3& local,
@@ -157,7 +158,8 @@ BENCHMARK(BM_OverlapSphereDenseScene)
     ->Repetitions(7)
     ->DisplayAggregatesOnly(true);
 
-// The first ray of a frame: the whole map is compared with what the world last saw.
+// The first ray of a frame in which nothing moved: only written transforms are taken over, so with none
+// written it should cost what any other ray does.
 void BM_RaycastFirstOfFrame(benchmark::State& state) {
     auto scene = Build(state);
     if (!scene) return;
@@ -172,7 +174,8 @@ void BM_RaycastFirstOfFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastFirstOfFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
 
-// Every ray exact after any write: all transforms and collider fields compared each time.
+// Every ray with the full sync: every watched transform's version and every collider's fields compared
+// each time.
 void BM_RaycastAutoSync(benchmark::State& state) {
     auto scene = Build(state);
     if (!scene) return;
@@ -188,7 +191,7 @@ void BM_RaycastAutoSync(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAutoSync)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
 
-// The first ray of a frame in which every figure walked a step: 1000 kinematic parts follow.
+// The first ray after every figure walked a step: 1000 kinematic parts follow their written roots.
 void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
     auto scene = Build(state);
     if (!scene) return;
@@ -206,7 +209,7 @@ void BM_RaycastAfterAllFiguresMoved(benchmark::State& state) {
     }
     for (size_t f = 0; f < s.figures.size(); ++f)
         s.figures[f]->transform().SetLocalPosition(s.figureSpots[f]);
-    for (int k = 0; k < 40; ++k) Physics::SyncTransforms();
+    Physics::SyncTransforms();
 }
 BENCHMARK(BM_RaycastAfterAllFiguresMoved)
     ->Unit(benchmark::kMicrosecond)
@@ -250,8 +253,8 @@ BENCHMARK(BM_SpawnBodyThenRaycast)
     ->Repetitions(7)
     ->DisplayAggregatesOnly(true);
 
-// A piece taken off its parent (a barrel breaking, a gun dropped), then the next ray: a change of parent
-// renumbers the watched transforms.
+// A piece taken off its parent and put back (a barrel breaking, a gun dropped), then the next ray: the
+// world watches the moved transforms again where they now hang and their colliders find their body again.
 void BM_ReparentThenRaycast(benchmark::State& state) {
     auto scene = Build(state);
     if (!scene) return;
@@ -266,7 +269,7 @@ void BM_ReparentThenRaycast(benchmark::State& state) {
     RaycastHit hit;
     for (auto _ : state) {
         gun->SetParent(gun->parent() ? nullptr : hand, true);
-        s.world().OnFrameStart();  // seen at the next frame
+        s.world().OnFrameStart();
         const auto& r = s.rays[i++ & 255];
         benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));
     }
