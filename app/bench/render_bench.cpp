@@ -4,8 +4,11 @@
 // xvfb-run); without one nothing is registered. Mesa's software renderer is asked for unless
 // LIBGL_ALWAYS_SOFTWARE is already set. LS_BENCH_SIZE=WxH changes the window size; LS_BENCH_SHOT=FILE
 // writes a picture of each scene (the benchmark's name is put in front of the file name);
-// LS_BENCH_LAYOUT=N picks the map layout (default 0).
+// LS_BENCH_LAYOUT=N picks the map layout (default 0). `cpu_ms` is the CPU time of the whole process per
+// frame, the rasteriser's threads included: the work a frame costs, which the load of a shared machine
+// moves far less than the wall-clock time.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -180,6 +183,15 @@ std::unique_ptr<Rig> MakeRig() {
     return rig;
 }
 
+// CPU time of the whole process (the rasteriser's threads included), in ms: on a shared machine the
+// wall-clock time follows the load, this follows the work.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -215,6 +227,7 @@ void MeasureFrames(benchmark::State& state, Rig& rig, const std::function<void(i
     std::vector<double> ms, scene, ui, present, collect, build, submit;
     int frame = 0;
     int relit = 0, reused = 0;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(frame++);
         auto t = TimeFrames(1, [&] { rig.engine->Step(); });
@@ -229,8 +242,15 @@ void MeasureFrames(benchmark::State& state, Rig& rig, const std::function<void(i
         build.push_back(rig.video->SceneStats().buildMs);
         submit.push_back(rig.video->SceneStats().submitMs);
     }
+    const double cpu =
+        (ProcessCpuMs() - cpu0) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     // The clear-only floor measured right after, on the same window, for the ratio.
+    const double cpu1 = ProcessCpuMs();
     const double clear = Median(TimeFrames(300, [&] { rig.video->ClearAndShow(); }));
+    const double clearCpu = (ProcessCpuMs() - cpu1) / 300;
+    state.counters["cpu_ms"] = cpu;
+    state.counters["clear_cpu_ms"] = clearCpu;
+    state.counters["cpu_ratio"] = cpu / std::max(clearCpu, 1e-6);
     const double dense = Median(ms);
     state.counters["median_ms"] = dense;
     state.counters["fps"] = 1000.0 / std::max(dense, 1e-6);
