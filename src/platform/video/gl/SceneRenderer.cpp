@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <typeinfo>
@@ -51,10 +50,6 @@ void ColourAttribs(GLsizei stride, size_t colourOffset) {
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(colourOffset));
 }
 
-// Triangles per draw under a software rasteriser: after each, its threads start on it while the main
-// thread sets up the next.
-constexpr size_t kTrianglesPerPiece = 1200;
-constexpr size_t kMaxPieces = 10;
 // What is kept for a renderer not seen for this many frames is let go.
 constexpr int64_t kForgetAfterFrames = 300;
 
@@ -63,10 +58,6 @@ constexpr int64_t kForgetAfterFrames = 300;
 SceneRenderer::SceneRenderer() {
     program_ = std::make_unique<GlProgram>(kVs, kFs);
     uViewProj_ = program_->Uniform("uViewProj");
-    // A GPU gains nothing from a frame cut into flushed pieces, and a tiling one would store and load its
-    // tiles at every flush.
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    piecewise_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -178,15 +169,10 @@ void SceneRenderer::DrawBatch(const Batch& b) {
                  b.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
                  b.indices.data(), GL_STREAM_DRAW);
-    const size_t triangles = b.indices.size() / 3;
-    const size_t pieces = piecewise_ ? std::clamp<size_t>(triangles / kTrianglesPerPiece, 1, kMaxPieces) : 1;
-    for (size_t p = 0; p < pieces; ++p) {
-        const size_t from = triangles * p / pieces, to = triangles * (p + 1) / pieces;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 3), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(from * 3 * sizeof(uint32_t)));
-        if (piecewise_) glFlush();
-        ++stats_.drawCalls;
-    }
+    // In one piece: a flush in between would have the software rasteriser wake all its threads and
+    // walk every tile once more, which costs more than the overlap with the set-up gains.
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
 }
 
 void SceneRenderer::ForgetUnseen() {

@@ -88,8 +88,7 @@ private:
     // Brings what is kept for the instance up to date; `cull` keeps only the triangles facing the camera.
     void Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const;
     static void Append(const Kept& k, Batch& out);
-    // Uploads the batch and draws it; on a software rasteriser in pieces, letting its threads start on
-    // each while the next is set up.
+    // Uploads the batch and draws it.
     void DrawBatch(const Batch& b);
     void ForgetUnseen();
 
@@ -98,7 +97,6 @@ private:
     std::unique_ptr<GlProgram> program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uViewProj_ = -1;
-    bool piecewise_ = false;  // the triangles go in flushed pieces (see DrawBatch)
 
     std::vector<Instance> opaque_, blended_;  // blended: farthest first
     Batch merged_, blendedBatch_;
