@@ -154,15 +154,18 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     GameObject* gfx = GameObject::Create("PlayerGfxBase");
     gfx->SetActive(false);
     Transform* gfxT = &gfx->transform();
-    Figure figure = BuildFigure(gfxT);
+    GameObject* yaw = Point("WeaponsCameraRotation", gfxT, kPivot);
+    auto* rig = yaw->AddComponent<WeaponsCameraRotation>();
+    // The body turns with the aim about the same upright axis as the camera, so it keeps its place at the
+    // side of the view whichever way the player looks; only the pitch is left to the aim bone.
+    Figure figure = BuildFigure(&yaw->transform());
+    figure.root->transform().SetLocalPosition(-kPivot);
     Transform* lookAtT = figure.root->transform().Find("EnemyLookAtPos");
     Transform* bulletTargetT = figure.root->transform().Find("EnemyBulletTargetPos");
     GameObject* lookAt = lookAtT ? lookAtT->gameObject() : Point("EnemyLookAtPos", gfxT, {0, 1.66f, 0});
     GameObject* bulletTarget =
         bulletTargetT ? bulletTargetT->gameObject() : Point("EnemyBulletTargetPos", gfxT, {0, 1.35f, 0});
 
-    GameObject* yaw = Point("WeaponsCameraRotation", gfxT, kPivot);
-    auto* rig = yaw->AddComponent<WeaponsCameraRotation>();
     GameObject* pitch = Point("UpDownRotateObject", &yaw->transform(), glm::vec3(0.0f));
     Transform* pitchT = &pitch->transform();
     rig->LeftRotateObject = yaw;

@@ -15,6 +15,8 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/null/NullHapticsBackend.h"
 #include "player/ControllerManager.h"
+#include "player/FiringManager.h"
+#include "player/WeaponsScript.h"
 #include "support/GameHarness.h"
 
 using namespace ls;
@@ -71,7 +73,10 @@ TEST(MissionSound, GameplayMusicShotAndBlastArePlacedAndTheMomentsVibrate) {
     ASSERT_TRUE(shot[0].position.has_value());
     // The shot sounds at the muzzle, by the ears; the ears are the camera's.
     const Transform& camera = GameObject::FindWithTag("MainCamera")->transform();
-    EXPECT_LT(glm::distance(*shot[0].position, camera.position()), 3.0f);
+    const GameObject* muzzle = FiringManager::instance->SelectedWeapon->BulletSpawnTransform.get();
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_LT(glm::distance(*shot[0].position, muzzle->transform().position()), 0.05f);
+    EXPECT_LT(glm::distance(*shot[0].position, camera.position()), 4.0f);
     EXPECT_LT(glm::distance(Device().Listener().position, camera.position()), 0.01f);
     EXPECT_GT(glm::dot(Device().Listener().forward, camera.forward()), 0.999f);
 

@@ -64,7 +64,7 @@ TEST(MissionScenario, PlayStartsTheStoredLevelDressedAsStored) {
     ASSERT_EQ(placed.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(placed[i].get<double>(), post[i].get<double>(), 1e-4) << "axis " << i;
-    const json looks = Component(start, "PlayerGfxBase/PlayerModel", "CharacterPresetSelectionScript");
+    const json looks = Component(start, "PlayerGfxBase/WeaponsCameraRotation/PlayerModel", "CharacterPresetSelectionScript");
     EXPECT_EQ(looks["PresetInUseIndex"], 2);
     EXPECT_EQ(looks["HatInUseIndex"], 3);
     EXPECT_EQ(looks["GunInUseIndex"], 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/CharacterPresetSelectionScript.h"
 #include "actors/GameLayers.h"
 #include "mission/ControllerScene.h"
 #include "mission/GameManager.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/video/Camera.h"
 #include "platform/video/MeshRenderer.h"
+#include "platform/video/ViewCoverage.h"
 #include "player/AimControllerManager.h"
 #include "player/ControllerManager.h"
 #include "player/FiringManager.h"
@@ -26,15 +28,20 @@
 #include "player/SlowMoCameraClearance.h"
 #include "player/SlowMotionBullet.h"
 #include "player/WeaponsCameraRotation.h"
+#include "player/WeaponsScript.h"
 
 using namespace ls;
 
 namespace {
 
-// What the player sees from every shipped post: the own figure leaves the street in view, and the
-// slow-motion camera of the last shot ends with a clear view of the enemy it follows.
+// What the player sees from every shipped post, measured on the triangles as they are drawn: the own
+// figure frames the view without hiding the street, and the slow-motion camera of the last shot ends with
+// a clear view of the enemy it follows.
 struct PostViewTest : ::testing::Test {
-    static constexpr float kMaxFigureShare = 0.12f;  // of the screen, in the normal view
+    // Of the screen, in the normal view: enough to frame it, never a wall across the street.
+    static constexpr float kMaxFigureShare = 0.08f;
+    static constexpr float kMinFigureShare = 0.01f;
+    static constexpr int kViewW = 640, kViewH = 360;  // the screen's shape, at half its size
 
     HeadlessEngine engine;
     void SetUp() override {
@@ -74,90 +81,90 @@ struct PostViewTest : ::testing::Test {
         return c ? c->gameObject()->transform().root()->gameObject() : nullptr;
     }
 
-    // The share of the screen behind the bounding boxes of the figure's visible parts, from the camera as
-    // it stands: a grid of rays through the view, each tested against every part's box.
-    static float FigureShare(const Camera& cam, const GameObject& figure) {
-        struct Part {
-            glm::mat4 toLocal;
-            glm::vec3 half;
-        };
-        std::vector<Part> parts;
-        std::vector<const Transform*> todo{&figure.transform()};
-        while (!todo.empty()) {
-            const Transform* t = todo.back();
-            todo.pop_back();
-            const GameObject* g = t->gameObject();
-            if (!g->activeInHierarchy()) continue;
-            for (const Transform* ch : t->children()) todo.push_back(ch);
-            const auto* r = g->GetComponent<MeshRenderer>();
-            if (!r || !r->enabled()) continue;
-            glm::vec3 half{0.5f};
-            switch (r->shape) {
-                case PrimitiveType::Capsule:
-                case PrimitiveType::Cylinder:
-                    half = {0.5f, 1.0f, 0.5f};
-                    break;
-                case PrimitiveType::Plane:
-                    half = {5.0f, 0.001f, 5.0f};
-                    break;
-                case PrimitiveType::Quad:
-                    half = {0.5f, 0.5f, 0.001f};
-                    break;
-                default:
-                    break;
-            }
-            parts.push_back({glm::inverse(t->localToWorldMatrix()), half});
-        }
-        const Transform& ct = cam.transform();
-        const glm::vec3 origin = ct.position();
-        const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-        const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
-        constexpr int kW = 128, kH = 72;
-        int covered = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const float nx = (static_cast<float>(x) + 0.5f) / kW * 2.0f - 1.0f;
-                const float ny = (static_cast<float>(y) + 0.5f) / kH * 2.0f - 1.0f;
-                // The engine's camera looks down +Z.
-                const glm::vec3 dir = ct.rotation() * glm::vec3(nx * tanHalf * aspect, ny * tanHalf, 1.0f);
-                for (const Part& p : parts) {
-                    const glm::vec3 o = glm::vec3(p.toLocal * glm::vec4(origin, 1));
-                    const glm::vec3 d = glm::vec3(p.toLocal * glm::vec4(dir, 0));
-                    float t0 = cam.nearClipPlane, t1 = 1e9f;
-                    for (int k = 0; k < 3 && t0 <= t1; ++k) {
-                        if (std::abs(d[k]) < 1e-9f) {
-                            if (std::abs(o[k]) > p.half[k]) t0 = 2e9f;
-                            continue;
-                        }
-                        float a = (-p.half[k] - o[k]) / d[k], b = (p.half[k] - o[k]) / d[k];
-                        if (a > b) std::swap(a, b);
-                        t0 = std::max(t0, a);
-                        t1 = std::min(t1, b);
-                    }
-                    if (t0 <= t1) {
-                        ++covered;
-                        break;
-                    }
-                }
-            }
-        return static_cast<float>(covered) / (kW * kH);
+    std::vector<GameObject*> Actors() const {
+        std::vector<GameObject*> out;
+        for (GameObject* root : engine.RootObjects())
+            if ((Numbered(root->name, "Enemy") || Numbered(root->name, "Civilian") ||
+                 Numbered(root->name, "Trap") || root->name == "Boss") &&
+                root->activeInHierarchy())
+                out.push_back(root);
+        return out;
+    }
+    static const LayoutData& LayoutOf(int scene, size_t layout) {
+        const ContentSet& c = LoadedContent();
+        return (scene == 3 ? c.river : c.town).layouts[layout];
     }
 
+    // The normal view as it is drawn: the share of it the own figure covers, and the share of the view's
+    // centre third, where targets are looked for.
+    struct Seen {
+        float share = 0, centre = 0;
+    };
+    Seen Look(const GameObject& figure) {
+        Seen s;
+        ViewCoverage view;
+        EXPECT_TRUE(view.Render(engine, kViewW, kViewH));
+        s.share = view.ShareOf(figure);
+        s.centre = view.ShareOf(figure, {1.0f / 3, 1.0f / 3}, {2.0f / 3, 2.0f / 3});
+        return s;
+    }
+    static void ExpectFramed(const Seen& s) {
+        EXPECT_LT(s.share, kMaxFigureShare);
+        EXPECT_GT(s.share, kMinFigureShare) << "the figure frames the view: some of it shows";
+        EXPECT_EQ(s.centre, 0.0f) << "the figure reaches into the centre third of the view";
+    }
+
+    // From each post: the view as control is handed over, and the normal view turned at each figure of
+    // the layout, as the player looks for a target before raising the scope.
     void CheckFigure(int scene, size_t layouts) {
         for (size_t i = 0; i < layouts; ++i) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " layout " + std::to_string(i));
             ControllerManager* cm = Load(scene, static_cast<int>(i));
             ASSERT_TRUE(cm && cm->PlayerGfxBase && cm->PlayerGfxBase->activeInHierarchy());
+            ASSERT_TRUE(cm->characterPresetSelectionScript);
+            GameObject& figure = *cm->characterPresetSelectionScript->gameObject();
             Camera* cam = cm->PlayerCamera.get();
             ASSERT_EQ(cam->transform().parent(), &cm->MainCameraPos->transform());
-            const float share = FigureShare(*cam, *cm->PlayerGfxBase);
-            EXPECT_LT(share, kMaxFigureShare);
-            EXPECT_GT(share, 0.0f) << "the figure frames the view: some of it shows";
+            WeaponsCameraRotation* rig = AimControllerManager::instance->WeaponsCameraRotationScript.get();
+            ASSERT_TRUE(rig);
+            {
+                SCOPED_TRACE("at rest");
+                ExpectFramed(Look(figure));
+            }
+            for (GameObject* a : Actors()) {
+                SCOPED_TRACE(a->name);
+                // Some civilians stroll beyond the rig's reach; they are never a target.
+                if (!rig->AimAt(AimPointOf(*a))) continue;
+                engine.Step();  // the aim bone follows after all updates
+                ExpectFramed(Look(figure));
+                // The camera is not inside anything of the map: nothing but the own figure lies between
+                // it and the pivot it turns about.
+                const glm::vec3 from = cam->transform().position();
+                const glm::vec3 pivot = rig->transform().position();
+                for (const RaycastHit& h :
+                     Physics::RaycastAll(from, glm::normalize(pivot - from), glm::distance(from, pivot), ~0))
+                    EXPECT_EQ(Root(h.collider), cm->PlayerGfxBase.get())
+                        << "the camera looks through " << h.collider->gameObject()->Path();
+            }
         }
     }
 
-    // Each enemy in turn as the mission's last: the slow-motion bullet flies at it until it leaves the
-    // camera behind; from there a ray to the enemy must meet nothing but the enemy.
+    // Every place an enemy of the layout is put or walks to, by the name it is spawned with.
+    static std::vector<std::pair<std::string, glm::vec3>> EnemyPoints(const LayoutData& l) {
+        std::vector<std::pair<std::string, glm::vec3>> out;
+        auto add = [&](const std::string& name, const ActorPoint& a) {
+            out.emplace_back(name, a.at.position);
+            for (const std::string& step : a.route)
+                if (const NamedPoint* p = l.FindPoint(step)) out.emplace_back(name, p->at.position);
+        };
+        for (size_t k = 0; k < l.enemies.size(); ++k) add("Enemy" + std::to_string(k + 1), l.enemies[k]);
+        if (l.boss) add("Boss", l.boss->at);
+        return out;
+    }
+
+    // Each enemy in turn as the mission's last, at every point of its round: the slow-motion bullet
+    // flies at it until it leaves the camera behind; from there the camera must see the enemy, and a ray
+    // to it meet nothing but the enemy.
     void CheckSlowMotion(int scene, size_t layouts) {
         for (size_t i = 0; i < layouts; ++i) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " layout " + std::to_string(i));
@@ -166,11 +173,18 @@ struct PostViewTest : ::testing::Test {
             GameManager* gm = GameManager::instance.get();
             FiringManager* firing = FiringManager::instance.get();
             WeaponsCameraRotation* rig = AimControllerManager::instance->WeaponsCameraRotationScript.get();
-            ASSERT_TRUE(gm && firing && rig);
-            const std::vector<GameObject*> enemies = Enemies();
-            ASSERT_FALSE(enemies.empty());
-            for (GameObject* enemy : enemies) {
-                SCOPED_TRACE(enemy->name);
+            ASSERT_TRUE(gm && firing && rig && firing->SelectedWeapon);
+            // The shot goes where the camera looks: this is about the camera, not the scatter.
+            firing->SelectedWeapon->inaccuracy = 0.0f;
+            const auto points = EnemyPoints(LayoutOf(scene, i));
+            ASSERT_EQ(Enemies().size(),
+                      LayoutOf(scene, i).enemies.size() + (LayoutOf(scene, i).boss ? 1 : 0));
+            for (const auto& [name, at] : points) {
+                SCOPED_TRACE(name + " at " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+                             std::to_string(at.z));
+                GameObject* enemy = GameObject::Find(name);
+                ASSERT_NE(enemy, nullptr);
+                enemy->transform().SetPosition(at);
                 gm->TotalEnemiesLeft = 1;
                 gm->TotalTrapCivisLeft = 0;
                 // Zoomed in on the enemy, as the shot would be fired.
@@ -206,6 +220,20 @@ struct PostViewTest : ::testing::Test {
                      Physics::OverlapSphere(end, cm->PlayerCamera->nearClipPlane, GameLayers::ShotMask))
                     EXPECT_EQ(Root(c), enemy)
                         << "the slow-motion camera ends inside " << c->gameObject()->Path();
+                // What is drawn counts too, colliders or not (a lamp's head, a canopy): settled on the
+                // follow point, the camera sees the enemy where the bullet is going, with the bullet's
+                // own look left out.
+                camT.SetLocalPosition(glm::vec3(0));
+                camT.SetLocalRotation(Quat::identity);
+                bullet->gameObject()->SetActive(false);
+                ViewCoverage seen;
+                ASSERT_TRUE(seen.Render(engine, kViewW, kViewH));
+                const MeshRenderer* r = seen.At(bullet->TargetPos);
+                EXPECT_TRUE(r && r->gameObject()->transform().root()->gameObject() == enemy)
+                    << "the slow-motion camera at " << end.x << ", " << end.y << ", " << end.z << " sees "
+                    << (r ? r->gameObject()->Path() : std::string("nothing")) << " where " << enemy->name
+                    << " is";
+                bullet->gameObject()->SetActive(true);
                 // Put things back before the bullet lands: the enemy stays for the next rounds, and the
                 // camera leaves the follow point before that goes.
                 cm->SetSlowMoCameraPos(nullptr);

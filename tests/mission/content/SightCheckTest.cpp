@@ -5,6 +5,7 @@
 
 #include "mission/content/LayoutSight.h"
 #include "platform/core/Transform.h"
+#include "player/AimRigGeometry.h"
 
 using namespace ls;
 
@@ -73,7 +74,12 @@ TEST_F(SightCheckTest, PiecesWithoutCollidersAndRoundRocksBesideTheLineDoNotBloc
     MapPiece glass = Box({0, 2, 30}, {6, 4, 0.5f});
     glass.collider = false;
     map.pieces.push_back(glass);
-    MapPiece rock = Box({1.5f, 7.0f, 20}, {3, 3, 3});
+    // Beside the aiming camera's line at 20 m, 1.2 m off across and up: the line passes through the
+    // rock's box, 1.7 m from its centre, so outside the sphere of radius 1.5.
+    const glm::vec3 torso = LayoutSight::Torso(layout.enemies[0].at.position);
+    const glm::vec3 eye = LayoutSight::AimCamera(layout.player, torso);
+    const glm::vec3 onLine = glm::mix(eye, torso, (20.0f - eye.z) / (torso.z - eye.z));
+    MapPiece rock = Box(onLine + glm::vec3(1.2f, 1.2f, 0), {3, 3, 3});
     rock.shape = PrimitiveType::Sphere;  // its box would touch the line; the sphere does not
     map.pieces.push_back(rock);
     EXPECT_TRUE(LayoutSight::Check(map, layout, 1.2f).empty());
@@ -84,8 +90,11 @@ TEST_F(SightCheckTest, PiecesWithoutCollidersAndRoundRocksBesideTheLineDoNotBloc
 TEST_F(SightCheckTest, SightIsFromTheAimingCameraNotTheEye) {
     const glm::vec3 torso = LayoutSight::Torso(layout.enemies[0].at.position);
     const glm::vec3 camera = LayoutSight::AimCamera(layout.player, torso);
-    EXPECT_NEAR(glm::distance(glm::vec2(camera.x, camera.z), glm::vec2(0, -5)), 0.7f, 0.1f)
+    // Straight ahead of the post: the pivot's side offset across, the aiming camera's lead along.
+    EXPECT_NEAR(glm::distance(glm::vec2(camera.x, camera.z), glm::vec2(0, -5)),
+                glm::length(glm::vec2(AimRigGeometry::kPivot.x, AimRigGeometry::kAimCameraAhead)), 0.05f)
         << "beside the eye, over the shoulder";
+    EXPECT_GT(camera.x, 0.5f) << "over the right shoulder";
     const glm::vec3 near = glm::mix(camera, torso, 0.1f);
     map.pieces.push_back(Box({near.x, near.y, near.z}, {0.2f, 6, 0.2f}));
     map.pieces.back().name = "LampPole";
