@@ -8,6 +8,7 @@
 #include "frontend/SettingsMenuHandler.h"
 #include "frontend/SettingsPanel.h"
 #include "mission/GameManager.h"
+#include "mission/MissionNameLabel.h"
 #include "mission/content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -137,10 +138,13 @@ void BuildControllerScene() {
     GameObject* start = Screen(screens, "StartScreen", Color(0, 0, 0, 0.55f));
     u.StartScreen = start;
     HideAfter(start, 3.8f);
-    Ui::Label(start, "Title", "MISSION", 46, Anchor::Centre(), {0, 90}, {600, 60}, kGold);
+    Ui::Label(start, "Title", "MISSION", 46, Anchor::Centre(), {0, 130}, {600, 60}, kGold);
     u.StartScreenLevelNumberText =
-        Ui::Label(start, "StartScreenLevelNumberText", "01", 150, Anchor::Centre(), {0, -20}, {600, 170});
-    Ui::Label(start, "Hint", "ELIMINATE EVERY TARGET", 30, Anchor::Centre(), {0, -130}, {800, 44});
+        Ui::Label(start, "StartScreenLevelNumberText", "01", 150, Anchor::Centre(), {0, 20}, {600, 170});
+    Text* missionName = Ui::Label(start, "MissionNameText", "", 40, Anchor::Centre(), {0, -85}, {1000, 52});
+    missionName->shadow = true;
+    missionName->gameObject()->AddComponent<MissionNameLabel>();
+    Ui::Label(start, "Hint", "ELIMINATE EVERY TARGET", 30, Anchor::Centre(), {0, -150}, {800, 44});
     GameObject* boss = Screen(screens, "BossScreen", Color(0.15f, 0, 0, 0.7f));
     u.BossScreen = boss;
     HideAfter(boss, 3.8f);

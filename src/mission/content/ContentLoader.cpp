@@ -427,6 +427,22 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
     return m;
 }
 
+namespace {
+// A mission's name is shown on the start screen as one line: readable text, short enough to fit.
+std::string ReadMissionName(JsonReader r) {
+    const std::string s = r.NonEmptyString();
+    size_t characters = 0;
+    for (unsigned char b : s) {
+        if (b < 0x20 || b == 0x7f) r.Fail(Echo::Quoted(s) + " holds a control character");
+        if ((b & 0xc0) != 0x80) ++characters;
+    }
+    if (characters > ContentLoader::kMaxMissionName)
+        r.Fail(Echo::Quoted(s) + " is " + std::to_string(characters) + " characters long, more than " +
+               std::to_string(ContentLoader::kMaxMissionName));
+    return s;
+}
+}  // namespace
+
 MissionLists ContentLoader::LoadMissions(const std::filesystem::path& root, const MapData& river,
                                          const MapData& town) {
     JsonReader r = OpenContent(root, "missions.json");
@@ -434,7 +450,8 @@ MissionLists ContentLoader::LoadMissions(const std::filesystem::path& root, cons
     auto readList = [&](JsonReader list, std::vector<MissionDataSets>& out) {
         for (JsonReader e : list.NonEmptyItems()) {
             MissionDataSets d;
-            d.MissionName = e.Get("name").NonEmptyString();
+            // Older lists have no names; such a mission shows none.
+            if (auto name = e.Find("name")) d.MissionName = ReadMissionName(*name);
             d.LevelIs = static_cast<MissionLevelTypes>(e.Get("map").OneOf({"River", "Town"}));
             const MapData& map = d.LevelIs == MissionLevelTypes::Town ? town : river;
             JsonReader layout = e.Get("layout");

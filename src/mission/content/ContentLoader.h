@@ -20,6 +20,7 @@ public:
     static constexpr size_t kMaxMapPieces = 3000;
     static constexpr float kWorldReach = 10000.0f;  // metres from a map's centre, and the largest size
     static constexpr float kMaxScale = 100.0f;
+    static constexpr size_t kMaxMissionName = 40;  // characters: one line on the start screen
 
     static ContentSet LoadAll(const std::filesystem::path& root);
 

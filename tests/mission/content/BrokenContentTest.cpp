@@ -94,6 +94,12 @@ TEST_P(BrokenContentTest, NamesTheFileThePlaceAndTheFault) {
     EXPECT_EQ(got.find('\n'), std::string::npos) << "one line only";
 }
 
+std::string Repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 json Enemy(float x) {
     return json{{"pos", {x, 0, 47}}, {"yaw", 180}};
 }
@@ -152,6 +158,21 @@ const BrokenCase kCases[] = {
      "content/missions.json: missions[0].layout: expected an integer, found 1.5"},
     {"UnknownMap", "missions.json", [](json& j) { j["missions"][0]["map"] = "Desert"; },
      "content/missions.json: missions[0].map: \"Desert\" is not one of \"River\", \"Town\""},
+    {"MissionNameNotAString", "missions.json", [](json& j) { j["missions"][2]["name"] = 3; },
+     "content/missions.json: missions[2].name: expected a string, found a number"},
+    {"MissionNameEmpty", "missions.json", [](json& j) { j["repeating"][1]["name"] = ""; },
+     "content/missions.json: repeating[1].name: must not be empty"},
+    {"MissionNameTooLong", "missions.json",
+     [](json& j) { j["missions"][0]["name"] = "The long road past the old mill to the river"; },
+     "content/missions.json: missions[0].name: \"The long road past the old mill to the river\" is 44 "
+     "characters long, more than 40"},
+    // Counted in characters, not bytes: 41 of them in 82 bytes.
+    {"MissionNameTooLongInCharacters", "missions.json",
+     [](json& j) { j["missions"][0]["name"] = Repeated("\u00e9", 41); },
+     "content/missions.json: missions[0].name: \"" + Repeated("\u00e9", 41) +
+         "\" is 41 characters long, more than 40"},
+    {"MissionNameOnTwoLines", "missions.json", [](json& j) { j["missions"][4]["name"] = "Rooftop\nchief"; },
+     "content/missions.json: missions[4].name: \"Rooftop\\nchief\" holds a control character"},
     {"NoRepeatingMissions", "missions.json", [](json& j) { j["repeating"] = json::array(); },
      "content/missions.json: repeating: must not be empty"},
     {"NoEnemyLooks", "figures.json", [](json& j) { j["enemy"]["presets"] = json::array(); },
@@ -291,6 +312,22 @@ TEST(BrokenContentFiles, PiecesAreCountedBeforeKitsArePlaced) {
     });
     EXPECT_EQ(LoadError(copy.root),
               copy.Named("content/maps/river.json: the map has 10000001 pieces, more than 3000"));
+}
+
+// Names came in later: a list without them still loads, its missions nameless; the limit itself loads.
+TEST(MissionNames, AListWithoutNamesLoadsAndTheLongestNameFits) {
+    ContentCopy copy("MissionNames");
+    const std::string longest = Repeated("\u00e9", static_cast<int>(ContentLoader::kMaxMissionName));
+    copy.Edit("missions.json", [&](json& j) {
+        for (json& m : j["missions"]) m.erase("name");
+        for (json& m : j["repeating"]) m.erase("name");
+        j["repeating"][2]["name"] = longest;
+    });
+    const ContentSet c = ContentLoader::LoadAll(copy.root);
+    ASSERT_EQ(c.missions.missions.size(), 20u);
+    for (const MissionDataSets& m : c.missions.missions) EXPECT_EQ(m.MissionName, "");
+    EXPECT_EQ(c.missions.repeating.at(2).MissionName, longest);
+    EXPECT_EQ(c.missions.repeating.at(1).MissionName, "");
 }
 
 TEST(BrokenContentFiles, AMissingFileIsNamed) {
