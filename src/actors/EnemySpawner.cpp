@@ -3,8 +3,10 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/MovePointsHolder.h"
 #include "actors/enemies/EnemyAi.h"
+#include "mission/BossPortrait.h"
 #include "mission/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
 
 namespace ls {
 
@@ -63,7 +65,13 @@ void EnemySpawner::SpwanEnemiesAndBoss(const std::vector<Ref<GameObject>>& Level
         }
         GiveRoute(boss, bossPoint);
         Dress(boss, true, BossPresetToUse);
-        if (GameManager::instance) GameManager::instance->BossSetup(LevelBossSprite);
+        if (GameManager* gm = GameManager::instance.get()) {
+            gm->BossSetup(LevelBossSprite);
+            // The picture the boss screen shows is drawn from the boss's own looks.
+            if (Image* img = gm->AllGameplayUiRefrences.BossShowImage.get())
+                if (auto* portrait = img->GetComponent<BossPortrait>())
+                    portrait->Portray(LevelBossSprite, BossPresetToUse);
+        }
         ++count;
     }
     if (GameManager::instance) GameManager::instance->SetEnemiesCount(count);

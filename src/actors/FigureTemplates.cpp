@@ -76,6 +76,13 @@ GameObject* BuildEnemy(bool boss) {
     return body.root;
 }
 
+GameObject* BuildBossPortrait() {
+    const FigureContent& f = LoadedContent().figures;
+    FigureBody body = BuildHuman("BossPortrait", GameLayers::IgnoreRaycast, f.boss);
+    AddEnemyGun(body.root, f.enemyGun);
+    return body.root;
+}
+
 GameObject* BuildCivilian() {
     const FigureContent& f = LoadedContent().figures;
     FigureBody body = BuildHuman("Civilian", GameLayers::CiviHitBox, f.civilian);
@@ -260,6 +267,10 @@ const Prefab& EnemyPrefab() {
 }
 const Prefab& BossPrefab() {
     static const Prefab p{"Boss", [] { return BuildEnemy(true); }};
+    return p;
+}
+const Prefab& BossPortraitPrefab() {
+    static const Prefab p{"BossPortrait", [] { return BuildBossPortrait(); }};
     return p;
 }
 const Prefab& CivilianPrefab() {

@@ -15,6 +15,9 @@ namespace ls {
 const Prefab& EnemyPrefab();
 // The enemy's shape, bigger and with the boss presets.
 const Prefab& BossPrefab();
+// The boss's figure with its looks and rifle and nothing that acts, for pictures of it: its parts on the
+// "Ignore Raycast" layer, so no shot or blast ever meets it.
+const Prefab& BossPortraitPrefab();
 const Prefab& CivilianPrefab();
 // A captive figure in a cage whose "Lock_N" children (layer TrapRelease) set it free.
 const Prefab& TrapPrefab();

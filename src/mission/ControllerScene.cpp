@@ -7,6 +7,7 @@
 #include "frontend/RateUsScript.h"
 #include "frontend/SettingsMenuHandler.h"
 #include "frontend/SettingsPanel.h"
+#include "mission/BossPortrait.h"
 #include "mission/GameManager.h"
 #include "mission/MissionNameLabel.h"
 #include "mission/content/GameContent.h"
@@ -149,8 +150,14 @@ void BuildControllerScene() {
     u.BossScreen = boss;
     HideAfter(boss, 3.8f);
     Ui::Label(boss, "Title", "BOSS TARGET", 56, Anchor::Centre(), {0, 200}, {700, 70}, kRed);
+    Ui::Panel(boss, "BossShowFrame", Color(0.05f, 0.02f, 0.02f, 1), Anchor::Centre(), {0, -10}, {316, 316});
     u.BossShowImage =
-        Ui::Panel(boss, "BossShowImage", Color::white(), Anchor::Centre(), {0, -20}, {300, 300});
+        Ui::Panel(boss, "BossShowImage", Color::white(), Anchor::Centre(), {0, -10}, {300, 300});
+    auto* portrait = u.BossShowImage->gameObject()->AddComponent<BossPortrait>();
+    Text* bossName = Ui::Label(boss, "BossNameText", "", 44, Anchor::Centre(), {0, -200}, {700, 56}, kGold);
+    bossName->bold = true;
+    bossName->shadow = true;
+    portrait->BossNameText = bossName;
 
     // --- pause
     GameObject* pauseScreen = Screen(screens, "PauseScreen");

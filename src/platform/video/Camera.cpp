@@ -1,8 +1,10 @@
 #include "platform/video/Camera.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace ls {
 
@@ -32,9 +34,41 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+namespace {
+struct RenderRequest {
+    Ref<Camera> camera;
+    int64_t askedIn;
+};
+std::vector<RenderRequest>& Requests() {
+    static std::vector<RenderRequest> r;
+    return r;
+}
+}  // namespace
+
+void Camera::Render() {
+    ++rendersAsked_;
+    Requests().push_back({Ref<Camera>(this), Time::frameCount()});
+}
+
+std::vector<Camera*> Camera::TakeRenderRequests(int64_t frame) {
+    std::vector<Camera*> due;
+    std::erase_if(Requests(), [&](const RenderRequest& r) {
+        Camera* c = r.camera.get();
+        if (!c) return true;  // gone before it was drawn
+        if (r.askedIn >= frame) return false;
+        if (std::find(due.begin(), due.end(), c) == due.end()) due.push_back(c);
+        return true;
+    });
+    return due;
+}
+
 void Camera::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);
     out["fieldOfView"] = fieldOfView;
+    if (!targetTexture.empty()) {
+        out["targetTexture"] = targetTexture;
+        out["rendersAsked"] = rendersAsked_;
+    }
 }
 
 }  // namespace ls

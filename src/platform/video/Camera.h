@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -15,9 +18,21 @@ public:
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.55f, 0.72f, 0.9f, 1.0f};
     int depth = 0;
+    // When set, the camera draws into the picture of this name instead of the screen, and only when
+    // asked with Render(). A UI image whose sprite is that name shows the picture.
+    std::string targetTexture;
 
     static Camera* main();
+    // Asks for one drawing into targetTexture, once the frame after this one is drawn (by then what
+    // was just built has had its first update).
+    void Render();
+    int RendersAsked() const { return rendersAsked_; }
+    // The cameras whose drawing is due by the end of frame `frame`; they leave the list.
+    static std::vector<Camera*> TakeRenderRequests(int64_t frame);
     void DumpState(nlohmann::json& out) const override;
+
+private:
+    int rendersAsked_ = 0;
 };
 
 // Scene-wide lighting and fog.

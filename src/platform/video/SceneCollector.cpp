@@ -114,12 +114,13 @@ void SceneCollector::Visit(const GameObject* go, const glm::mat4& parent, bool i
     for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
 }
 
-bool SceneCollector::Collect(const Engine& engine, int width, int height, glm::vec2 shake) {
+bool SceneCollector::Collect(const Engine& engine, int width, int height, glm::vec2 shake,
+                             const Camera* camera) {
     opaque_.clear();
     blended_.clear();
     canvases_.clear();
     culled_ = 0;
-    Camera* cam = Camera::main();
+    const Camera* cam = camera ? camera : Camera::main();
     hadCamera_ = cam != nullptr;
     if (!cam) return false;
 

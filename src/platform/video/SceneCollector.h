@@ -9,6 +9,7 @@
 
 namespace ls {
 
+class Camera;
 class Canvas;
 
 // What the main camera sees, whatever draws it: one walk over the scene that gives every active, enabled
@@ -42,8 +43,10 @@ public:
     SceneCollector();
 
     // The main camera's view of the scene for a `width` x `height` picture; `shake` is a yaw and pitch in
-    // degrees added to the view. False (and nothing collected) when there is no main camera.
-    bool Collect(const Engine& engine, int width, int height, glm::vec2 shake = {0, 0});
+    // degrees added to the view. False (and nothing collected) when there is no main camera. `camera`,
+    // when given, is looked through instead of the main one.
+    bool Collect(const Engine& engine, int width, int height, glm::vec2 shake = {0, 0},
+                 const Camera* camera = nullptr);
     bool HadCamera() const { return hadCamera_; }
     const View& view() const { return view_; }
     const std::vector<Item>& Opaque() const { return opaque_; }

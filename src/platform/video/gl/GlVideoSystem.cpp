@@ -11,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/haptics/CameraShake.h"
+#include "platform/video/Camera.h"
 #include "platform/window/SdlWindow.h"
 
 namespace ls {
@@ -30,13 +31,17 @@ GlVideoSystem::GlVideoSystem(std::shared_ptr<SdlWindow> window)
     : window_(std::move(window)), painter_(sprites_, fonts_) {
     window_->MakeCurrent();
     scene_ = std::make_unique<SceneRenderer>();
+    pictures_ = std::make_unique<RenderTargets>();
     ui_ = std::make_unique<UiRenderer>(sprites_);
+    ui_->SetPictures(pictures_.get());
+    painter_.SetPictures([this](std::string_view name) { return pictures_->Find(name); });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 GlVideoSystem::~GlVideoSystem() {
     window_->MakeCurrent();
     ui_.reset();
+    pictures_.reset();
     scene_.reset();
 }
 
@@ -115,6 +120,8 @@ void GlVideoSystem::DrawFrame(float realDelta) {
     glm::vec2 shake{0};
     if (auto* s = engine.GetModule<CameraShake>()) shake = s->Offset();
     const double t0 = NowMs();
+    // Pictures first, so the UI below shows them in this very frame.
+    for (const Camera* c : Camera::TakeRenderRequests(engine.frameCount())) pictures_->Draw(engine, *c);
     scene_->Draw(engine, size.x, size.y, shake);
     const double t1 = NowMs();
     painter_.Clear();

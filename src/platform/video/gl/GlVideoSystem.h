@@ -7,6 +7,7 @@
 
 #include "platform/video/VideoSystem.h"
 #include "platform/video/gl/FontCache.h"
+#include "platform/video/gl/RenderTargets.h"
 #include "platform/video/gl/SceneRenderer.h"
 #include "platform/video/gl/SpriteAtlas.h"
 #include "platform/video/gl/UiPainter.h"
@@ -70,6 +71,7 @@ private:
     FontCache fonts_;
     UiPainter painter_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<RenderTargets> pictures_;
     std::unique_ptr<UiRenderer> ui_;
 
     std::filesystem::path shotFile_;

@@ -180,10 +180,10 @@ void SceneRenderer::ForgetUnseen() {
     std::erase_if(cache_, [this](const auto& kv) { return kv.second.seen < frame_ - kForgetAfterFrames; });
 }
 
-void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 shake) {
+void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 shake, const Camera* camera) {
     stats_ = {};
     ++frame_;
-    Camera* cam = Camera::main();
+    const Camera* cam = camera ? camera : Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.1f, 1);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -198,7 +198,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     }
 
     const double t0 = NowMs();
-    if (!collector_.Collect(engine, width, height, shake)) return;
+    if (!collector_.Collect(engine, width, height, shake, cam)) return;
     camPos_ = collector_.view().position;
     const glm::mat4& vp = collector_.view().viewProjection;
     opaque_.clear();

@@ -40,8 +40,9 @@ public:
     SceneRenderer();
     ~SceneRenderer();
 
-    // `shake` is a yaw and pitch in degrees added to the view.
-    void Draw(const Engine& engine, int width, int height, glm::vec2 shake);
+    // `shake` is a yaw and pitch in degrees added to the view; `camera`, when given, is drawn from
+    // instead of the main camera, into whatever framebuffer is bound.
+    void Draw(const Engine& engine, int width, int height, glm::vec2 shake, const Camera* camera = nullptr);
     const Stats& stats() const { return stats_; }
     // What the last frame was drawn from: its canvases are only there when it had a camera (HadCamera).
     const SceneCollector& Collected() const { return collector_; }

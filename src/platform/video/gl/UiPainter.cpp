@@ -146,7 +146,16 @@ void UiPainter::PaintImage(const Image& img, const UiItem& item) {
     if (c.a <= 0.001f) return;
     Rect r = item.rect;
     SpriteAtlas::Region region;
-    const bool sprite = sprites_.Find(img.sprite, region);
+    bool sprite = sprites_.Find(img.sprite, region);
+    int texture = 0;
+    if (!sprite && pictures_ && !img.sprite.empty()) {
+        texture = pictures_(img.sprite);
+        // A picture is a texture of its own, its bottom-left corner at 0, 0.
+        if (texture < 0) {
+            sprite = true;
+            region = {{0, 0}, {1, 1}};
+        }
+    }
     if (sprite && img.preserveAspect) {
         const float side = std::min(r.width, r.height);
         r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
@@ -166,13 +175,14 @@ void UiPainter::PaintImage(const Image& img, const UiItem& item) {
                 uv1.y = uv0.y + (uv1.y - uv0.y) * f;
                 break;
             case Image::FillMethod::Radial360:
+                if (texture != 0) break;  // pictures are shown whole
                 RadialFill(r, uv0, uv1, f, c);
                 return;
         }
         if (f <= 0) return;
     }
     if (sprite)
-        Quad(r, uv0, uv1, c, 0);
+        Quad(r, uv0, uv1, c, texture);
     else
         FlatRect(r, c, radius);
 }

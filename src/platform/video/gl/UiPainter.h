@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
         uint32_t rgba;  // bytes r, g, b, a in memory order
     };
     struct Batch {
-        int texture;  // 0: the sprite atlas; otherwise a FontCache id
+        int texture;  // 0: the sprite atlas; above 0 a FontCache id; below 0 a picture (SetPictures)
         bool clipped;
         Rect clip;
         uint32_t first, count;  // vertices
@@ -46,6 +48,11 @@ public:
     };
 
     UiPainter(const SpriteAtlas& sprites, FontCache& fonts) : sprites_(sprites), fonts_(fonts) {}
+
+    // Pictures drawn at run time (a camera's target): an image whose sprite the atlas lacks asks this
+    // for a texture id below 0, or 0 when there is no such picture either.
+    using PictureLookup = std::function<int(std::string_view)>;
+    void SetPictures(PictureLookup find) { pictures_ = std::move(find); }
 
     // Starts a new frame's painting. Texts painted again as they were are copied from the last time.
     void Clear();
@@ -104,6 +111,7 @@ private:
 
     const SpriteAtlas& sprites_;
     FontCache& fonts_;
+    PictureLookup pictures_;
     std::unordered_map<TextKey, KeptText, TextKeyHash> texts_;
     KeptText* recording_ = nullptr;
     int64_t frame_ = 0;

@@ -117,8 +117,13 @@ void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int widt
             glDisable(GL_SCISSOR_TEST);
         }
         if (b.texture != boundTex) {
-            glBindTexture(GL_TEXTURE_2D, b.texture == 0 ? sprites_ : FontTexture(fonts, b.texture));
-            glUniform1i(uFont_, b.texture == 0 ? 0 : 1);
+            GLuint tex = sprites_;
+            if (b.texture > 0)
+                tex = FontTexture(fonts, b.texture);
+            else if (b.texture < 0 && pictures_)
+                tex = pictures_->Texture(b.texture);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1i(uFont_, b.texture > 0 ? 1 : 0);
             boundTex = b.texture;
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

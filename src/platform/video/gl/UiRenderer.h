@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/video/gl/GlProgram.h"
+#include "platform/video/gl/RenderTargets.h"
 #include "platform/video/gl/UiPainter.h"
 
 namespace ls {
@@ -14,6 +15,8 @@ class UiRenderer {
 public:
     explicit UiRenderer(const SpriteAtlas& sprites);
     ~UiRenderer();
+    // Where the painter's picture ids (below 0) find their textures.
+    void SetPictures(const RenderTargets* pictures) { pictures_ = pictures; }
     void Draw(const UiPainter& painter, const FontCache& fonts, int width, int height);
 
 private:
@@ -23,6 +26,7 @@ private:
     GLint uScreen_ = -1, uTex_ = -1, uFont_ = -1;
     GLuint vao_ = 0, vbo_ = 0, sprites_ = 0;
     std::map<int, GLuint> fontTextures_;
+    const RenderTargets* pictures_ = nullptr;
 };
 
 }  // namespace ls

@@ -1,6 +1,7 @@
 #include "platform/video/null/NullVideoSystem.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/video/Camera.h"
 
 namespace ls {
 
@@ -21,6 +22,9 @@ const SceneCollector& NullVideoSystem::WouldDraw() {
 
 void NullVideoSystem::OnFrameEnd() {
     ++framesDrawn_;
+    if (const Engine* engine = Engine::TryGet())
+        for (Camera* c : Camera::TakeRenderRequests(engine->frameCount()))
+            picturesDrawn_.push_back(c->targetTexture);
     if (!recording_) return;
     WouldDraw();
     ++framesRecorded_;

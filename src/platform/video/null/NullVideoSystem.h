@@ -23,6 +23,8 @@ public:
     void OnFrameEnd() override;
 
     const std::vector<std::filesystem::path>& ScreenshotRequests() const { return screenshotRequests_; }
+    // The pictures cameras drew into (their targetTexture), one entry per drawing, in order.
+    const std::vector<std::string>& PicturesDrawn() const { return picturesDrawn_; }
 
     // What a frame drawn now would hold.
     const SceneCollector& WouldDraw();
@@ -34,6 +36,7 @@ public:
 
 private:
     std::vector<std::filesystem::path> screenshotRequests_;
+    std::vector<std::string> picturesDrawn_;
     std::unique_ptr<SceneCollector> collector_;
     bool recording_ = false;
     int framesRecorded_ = 0;
