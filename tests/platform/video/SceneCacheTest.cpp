@@ -179,6 +179,59 @@ TEST_F(SceneCacheTest, ChangesOfLookAreDrawn) {
     }
 }
 
+TEST_F(SceneCacheTest, TheBatchKeptInGpuBuffersFollowsChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(LitScene&)> change;
+        int settledAfter;  // instances in the kept batch once the change is drawn
+        std::function<bool(const LitScene&, glm::ivec3 before)> shows;
+    };
+    const Case cases[] = {
+        {"a move",
+         [](LitScene& t) {
+             t.box->transform().SetLocalPosition({-2, 0, 0});
+         },
+         0,
+         [](const LitScene& t, glm::ivec3 before) {
+             return Near(t.Centre(), t.Sky()) && Near(t.At(kWidth / 2 - 50, kHeight / 2), before, 6);
+         }},
+        {"a new colour",
+         [](LitScene& t) {
+             t.box->GetComponent<MeshRenderer>()->material().color = {0.1f, 0.3f, 0.9f, 1};
+         },
+         0, [](const LitScene& t, glm::ivec3) { return t.Centre().b > t.Centre().r + 60; }},
+        {"a disabled renderer", [](LitScene& t) { t.box->GetComponent<MeshRenderer>()->SetEnabled(false); },
+         0, [](const LitScene& t, glm::ivec3) { return Near(t.Centre(), t.Sky()); }},
+        {"a new object beside it",
+         [](LitScene& t) {
+             LitScene::Box("Other", {-2, 0, 0}, {0.1f, 0.8f, 0.1f, 1});
+         },
+         1,
+         [](const LitScene& t, glm::ivec3 before) {
+             return Near(t.Centre(), before) && t.At(kWidth / 2 - 50, kHeight / 2).g > 100;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(FreshScene());
+        LitScene& s = *scene;
+        for (int i = 0; i <= SceneRenderer::kSettleFrames; ++i) s.Draw();
+        ASSERT_EQ(s.Stats().settled, 1);
+        s.Draw();
+        EXPECT_EQ(s.Stats().settledRebuilt, 0) << "an unchanged batch is uploaded again";
+        const glm::ivec3 before = s.Centre();
+        c.change(s);
+        s.Draw();
+        EXPECT_EQ(s.Stats().settled, c.settledAfter);
+        EXPECT_TRUE(c.shows(s, before)) << "drawn from the batch as it was";
+        // Once the change has settled too, the kept batch holds it.
+        const glm::ivec3 changed = s.Centre();
+        for (int i = 0; i <= SceneRenderer::kSettleFrames; ++i) s.Draw();
+        EXPECT_EQ(s.Centre(), changed);
+        EXPECT_TRUE(c.shows(s, before));
+    }
+}
+
 TEST_F(SceneCacheTest, TheFacesKeptFollowTheCamera) {
     // From in front only the sunlit face is kept; from behind, that one drawn again would show through
     // in place of the dark back face.

@@ -65,6 +65,13 @@ SceneRenderer::SceneRenderer() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     ColourAttribs(sizeof(Vertex), offsetof(Vertex, rgba));
+    glGenVertexArrays(1, &settledVao_);
+    glBindVertexArray(settledVao_);
+    glGenBuffers(1, &settledVbo_);
+    glGenBuffers(1, &settledIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, settledVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, settledIbo_);
+    ColourAttribs(sizeof(Vertex), offsetof(Vertex, rgba));
     glBindVertexArray(0);
 }
 
@@ -72,6 +79,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &settledVao_);
+    glDeleteBuffers(1, &settledVbo_);
+    glDeleteBuffers(1, &settledIbo_);
 }
 
 void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const {
@@ -115,6 +125,7 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
         return;
     }
     k.cut = true;
+    k.changed = frame_;
     k.culled = cull;
     k.fog = fogged_;
     k.cutFrom = camPos_;
@@ -173,6 +184,45 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     // walk every tile once more, which costs more than the overlap with the set-up gains.
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+}
+
+void SceneRenderer::Merge(const std::vector<const Kept*>& kept, Batch& out) {
+    // In chunks over the worker threads, each chunk copied to its own place.
+    const int chunks = kept.size() < 64 ? 1 : pool_->size() * 2;
+    chunkVertices_.assign(static_cast<size_t>(chunks) + 1, 0);
+    chunkIndices_.assign(static_cast<size_t>(chunks) + 1, 0);
+    auto range = [&](int c) {
+        return std::pair(kept.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks),
+                         kept.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks));
+    };
+    for (int c = 0; c < chunks; ++c) {
+        const auto [from, to] = range(c);
+        size_t nv = 0, ni = 0;
+        for (size_t i = from; i < to; ++i) {
+            nv += kept[i]->vertices.size();
+            ni += kept[i]->indices.size();
+        }
+        chunkVertices_[static_cast<size_t>(c) + 1] = chunkVertices_[static_cast<size_t>(c)] + nv;
+        chunkIndices_[static_cast<size_t>(c) + 1] = chunkIndices_[static_cast<size_t>(c)] + ni;
+    }
+    out.vertices.resize(chunkVertices_.back());
+    out.indices.resize(chunkIndices_.back());
+    auto copy = [&](int c) {
+        const auto [from, to] = range(c);
+        Vertex* v = out.vertices.data() + chunkVertices_[static_cast<size_t>(c)];
+        uint32_t* idx = out.indices.data() + chunkIndices_[static_cast<size_t>(c)];
+        auto base = static_cast<uint32_t>(chunkVertices_[static_cast<size_t>(c)]);
+        for (size_t i = from; i < to; ++i) {
+            const Kept& k = *kept[i];
+            v = std::copy(k.vertices.begin(), k.vertices.end(), v);
+            for (uint32_t j : k.indices) *idx++ = base + j;
+            base += static_cast<uint32_t>(k.vertices.size());
+        }
+    };
+    if (chunks == 1)
+        copy(0);
+    else
+        pool_->Run(chunks, copy);
 }
 
 void SceneRenderer::ForgetUnseen() {
@@ -240,8 +290,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
 
     const double t1 = NowMs();
     // Everything kept is brought up to date in chunks over the worker threads; then the opaque
-    // instances are copied into one batch, each chunk at its own place, and the blended ones (which must
-    // stay sorted) into another.
+    // instances are copied into batches, and the blended ones (which must stay sorted) into another.
     if (!pool_) {
         const int hw = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<WorkerPool>(std::clamp(hw / 3, 0, 5));
@@ -272,55 +321,57 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
         stats_.reused += s.reused;
     }
 
-    // Where each chunk's opaque triangles go.
-    chunkVertices_.assign(static_cast<size_t>(chunks) + 1, 0);
-    chunkIndices_.assign(static_cast<size_t>(chunks) + 1, 0);
-    for (int c = 0; c < chunks; ++c) {
-        const size_t from = opaque_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
-        const size_t to = opaque_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
-        size_t nv = 0, ni = 0;
-        for (size_t i = from; i < to; ++i) {
-            nv += opaque_[i].kept->vertices.size();
-            ni += opaque_[i].kept->indices.size();
-        }
-        chunkVertices_[static_cast<size_t>(c) + 1] = chunkVertices_[static_cast<size_t>(c)] + nv;
-        chunkIndices_[static_cast<size_t>(c) + 1] = chunkIndices_[static_cast<size_t>(c)] + ni;
+    // The opaque instances that have not changed for a while go into a batch kept in GPU buffers, built
+    // again only when that set or one of its members changes; the others are merged and uploaded afresh.
+    settled_.clear();
+    moving_.clear();
+    for (const Instance& inst : opaque_) {
+        const Kept* k = inst.kept;
+        if (k->indices.empty()) continue;
+        (frame_ - k->changed >= kSettleFrames ? settled_ : moving_).push_back(k);
     }
-    merged_.vertices.resize(chunkVertices_.back());
-    merged_.indices.resize(chunkIndices_.back());
-    auto copy = [&](int c) {
-        const size_t from = opaque_.size() * static_cast<size_t>(c) / static_cast<size_t>(chunks);
-        const size_t to = opaque_.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
-        Vertex* v = merged_.vertices.data() + chunkVertices_[static_cast<size_t>(c)];
-        uint32_t* idx = merged_.indices.data() + chunkIndices_[static_cast<size_t>(c)];
-        auto base = static_cast<uint32_t>(chunkVertices_[static_cast<size_t>(c)]);
-        for (size_t i = from; i < to; ++i) {
-            const Kept& k = *opaque_[i].kept;
-            v = std::copy(k.vertices.begin(), k.vertices.end(), v);
-            for (uint32_t j : k.indices) *idx++ = base + j;
-            base += static_cast<uint32_t>(k.vertices.size());
-        }
-    };
-    if (chunks == 1)
-        copy(0);
-    else
-        pool_->Run(chunks, copy);
+    bool same = settled_.size() == settledKeys_.size();
+    for (size_t i = 0; same && i < settled_.size(); ++i)
+        same = settledKeys_[i].first == settled_[i] && settledKeys_[i].second == settled_[i]->changed;
+    if (!same) {
+        settledKeys_.clear();
+        for (const Kept* k : settled_) settledKeys_.emplace_back(k, k->changed);
+        Merge(settled_, merged_);
+        glBindBuffer(GL_ARRAY_BUFFER, settledVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(Vertex)),
+                     merged_.vertices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(settledVao_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(uint32_t)),
+                     merged_.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        settledIndices_ = merged_.indices.size();
+        stats_.settledRebuilt = 1;
+    }
+    stats_.settled = static_cast<int>(settled_.size());
+    Merge(moving_, movingBatch_);
     blendedBatch_.clear();
     for (const Instance& b : blended_) Append(*b.kept, blendedBatch_);
     stats_.instances = static_cast<int>(total);
-    stats_.triangles = static_cast<int>((merged_.indices.size() + blendedBatch_.indices.size()) / 3);
+    stats_.triangles =
+        static_cast<int>((settledIndices_ + movingBatch_.indices.size() + blendedBatch_.indices.size()) / 3);
     ForgetUnseen();
 
     const double t2 = NowMs();
     glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glBindVertexArray(vao_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Back faces are already gone; the GL culling would only repeat the test.
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    DrawBatch(merged_);
+    if (settledIndices_ > 0) {
+        glBindVertexArray(settledVao_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(settledIndices_), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(vao_);
+    DrawBatch(movingBatch_);
     if (!blendedBatch_.indices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

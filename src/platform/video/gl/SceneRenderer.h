@@ -23,7 +23,8 @@ namespace ls {
 // instance of an instanced draw, which costs far more than the vertices themselves. Most of a map never
 // moves, so what a renderer was turned into is kept and used again while its world matrix, colours, mesh
 // and the lighting stay the same (and, for the triangles facing the camera and the fog, while the camera
-// stays put). Needs a current GL context for its whole life.
+// stays put). What has stayed the same for a while is drawn from a batch kept in GPU buffers, so a still
+// view neither merges nor uploads it again. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     struct Stats {
@@ -31,11 +32,16 @@ public:
         int culled = 0;
         int drawCalls = 0;
         int triangles = 0;
-        int relit = 0;   // instances transformed and lit afresh this frame
-        int recut = 0;   // instances whose facing triangles were picked afresh this frame
-        int reused = 0;  // instances drawn from what was kept, untouched
+        int relit = 0;           // instances transformed and lit afresh this frame
+        int recut = 0;           // instances whose facing triangles were picked afresh this frame
+        int reused = 0;          // instances drawn from what was kept, untouched
+        int settled = 0;         // opaque instances drawn from the batch kept in GPU buffers
+        int settledRebuilt = 0;  // 1 when that batch was built again this frame
         double collectMs = 0, buildMs = 0, submitMs = 0;
     };
+
+    // An opaque renderer unchanged for this many frames joins the batch kept in GPU buffers.
+    static constexpr int64_t kSettleFrames = 30;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -69,6 +75,7 @@ private:
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices;
         int64_t seen = 0;
+        int64_t changed = 0;  // the frame `vertices` and `indices` were last made
     };
     struct Instance {
         glm::mat4 model;
@@ -89,6 +96,7 @@ private:
     // Brings what is kept for the instance up to date; `cull` keeps only the triangles facing the camera.
     void Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const;
     static void Append(const Kept& k, Batch& out);
+    void Merge(const std::vector<const Kept*>& kept, Batch& out);
     // Uploads the batch and draws it.
     void DrawBatch(const Batch& b);
     void ForgetUnseen();
@@ -100,7 +108,13 @@ private:
     GLint uViewProj_ = -1;
 
     std::vector<Instance> opaque_, blended_;  // blended: farthest first
-    Batch merged_, blendedBatch_;
+    Batch merged_, movingBatch_, blendedBatch_;
+    // The opaque instances unchanged for a while, drawn from GPU buffers; the batch is built again when
+    // this list (each with the frame it was last made) differs from the last frame's.
+    std::vector<const Kept*> settled_, moving_;
+    std::vector<std::pair<const Kept*, int64_t>> settledKeys_;
+    GLuint settledVao_ = 0, settledVbo_ = 0, settledIbo_ = 0;
+    size_t settledIndices_ = 0;
     std::vector<Stats> chunkStats_;
     std::vector<size_t> chunkVertices_, chunkIndices_;
     std::unique_ptr<WorkerPool> pool_;
