@@ -126,22 +126,31 @@ FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase) {
     return g;
 }
 
-// A part's components are looked up once, and again only when the part was swapped or one of them has
-// gone. A live body means a live part, so a linked part costs one liveness check.
-void FigurePose::LinkParts() {
+// A part's components are looked up once. A part with a body is looked at again only when some body
+// somewhere was made, switched or destroyed (its own death among them) or the part was swapped; one
+// without a body is checked every frame. Returns whether any part was looked at.
+bool FigurePose::LinkParts() {
+    const uint64_t bodies = Rigidbody::changes();
+    const bool all = bodies != seenBodies_;
+    seenBodies_ = bodies;
+    bool looked = all;
     for (size_t p = 0; p < kPartCount; ++p) {
         PartLink& l = links_[p];
-        if (l.part && l.part == parts[p].RawUnchecked() && l.body) continue;
+        if (!all && l.bodied && l.part == parts[p].RawUnchecked()) continue;
+        looked = true;
         GameObject* part = parts[p].get();
         if (part != l.part) {
             l = PartLink{};
             l.part = part;
             l.t = part ? &part->transform() : nullptr;
         }
-        if (!part) continue;
-        if (!l.offset) l.offset = part->GetComponent<PoseOffset>();
-        if (!l.body) l.body = part->GetComponent<Rigidbody>();
+        if (part) {
+            if (!l.offset) l.offset = part->GetComponent<PoseOffset>();
+            if (!l.body) l.body = part->GetComponent<Rigidbody>();
+        }
+        l.bodied = l.body.get() != nullptr;
     }
+    return looked;
 }
 
 bool FigurePose::Loose() const {
@@ -153,7 +162,7 @@ bool FigurePose::Loose() const {
 // Whether every posed part still has the turn this pose last gave it.
 bool FigurePose::Held() const {
     for (const PartLink& l : links_)
-        if (l.offset && l.t->version() != l.written) return false;
+        if (l.t && l.written != UINT64_MAX && l.t->version() != l.written) return false;
     return true;
 }
 
@@ -161,8 +170,9 @@ void FigurePose::LateUpdate() {
     Animator* a = animator.get();
     // A dead enemy's animator is switched off; its body is the physics' now.
     if (!a || !a->enabled()) return;
-    LinkParts();
-    const bool loose = Loose();
+    // Only a body's switch or end can loosen the figure, and those move Rigidbody::changes().
+    if (LinkParts()) loose_ = Loose();
+    const bool loose = loose_;
     if (seenAnimator_.get() != a || a->changes() != seenChanges_ || loose != seenLoose_) {
         const Pose next = Choose(*a, loose);
         if (next != pose_) resting_ = false;

@@ -51,10 +51,11 @@ private:
         Ref<PoseOffset> offset;
         Ref<Rigidbody> body;
         uint64_t written = UINT64_MAX;  // never
+        bool bodied = false;            // it had a body when linked, so it lives while no body changed
     };
 
     static Goal Target(Pose pose, float time, float phase);
-    void LinkParts();
+    bool LinkParts();
     bool Loose() const;
     bool Held() const;
 
@@ -62,6 +63,8 @@ private:
     std::array<PartLink, kPartCount> links_{};
     Ref<Animator> seenAnimator_;
     uint64_t seenChanges_ = 0;
+    uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
+    bool loose_ = false;
     bool seenLoose_ = false;
     bool resting_ = false;  // every part at a target that does not move with the clock
     Pose pose_ = Pose::Idle;

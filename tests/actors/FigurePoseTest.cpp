@@ -9,6 +9,7 @@
 #include "platform/anim/PoseOffset.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace ls;
 
@@ -160,6 +161,22 @@ TEST_F(FigurePoseTest, APartPlacedByOthersWhileThePoseIsHeldIsPosedAgain) {
     Frames(1);
     EXPECT_GT(std::abs(glm::dot(offset->restRotation(), placed)), 1.0f - 1e-5f);
     EXPECT_GT(std::abs(glm::dot(arm->transform().localRotation(), turn * placed)), 1.0f - 1e-5f);
+}
+
+// A settled figure still notices a part of its body going to the physics, and that part leaving it.
+TEST_F(FigurePoseTest, ALooseBodyStopsTheHeldPoseUntilItIsGone) {
+    EnemyAi* e = SpawnEnemy(25);
+    e->SetEnemyAlert(true);
+    Run(1.5);
+    const FigurePose* pose = e->GetComponent<FigurePose>();
+    ASSERT_EQ(pose->pose(), FigurePose::Pose::Aim);
+    auto* leg = PartOf(e, "LegL")->GetComponent<Rigidbody>();
+    leg->SetKinematic(false);
+    Frames(1);
+    EXPECT_EQ(pose->pose(), FigurePose::Pose::Loose);
+    Destroy(leg);
+    Frames(2);
+    EXPECT_EQ(pose->pose(), FigurePose::Pose::Aim) << "a body that is gone no longer counts";
 }
 
 TEST_F(FigurePoseTest, ADeadFigureIsLeftToThePhysics) {

@@ -26,12 +26,14 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
+    ++changes_;  // handles to it read null from now on, before it is freed
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(this);
 }
 
 void Rigidbody::SetKinematic(bool k) {
     if (kinematic_ == k) return;
     kinematic_ = k;
+    ++changes_;
     if (k) velocity_ = angularVelocity_ = pendingForce_ = glm::vec3(0.0f);
     if (PhysicsWorld* w = WorldOf(this)) w->SetKinematic(this, k);
 }

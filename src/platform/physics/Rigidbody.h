@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,8 +21,14 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
 
+    Rigidbody() { ++changes_; }
+    ~Rigidbody() override { ++changes_; }
+
     bool isKinematic() const { return kinematic_; }
     void SetKinematic(bool k);
+    // Moves whenever any body is made, switches between kinematic and dynamic, or goes, so whoever
+    // follows a few bodies can tell with one comparison that none of them changed.
+    static uint64_t changes() { return changes_; }
 
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
@@ -51,6 +58,7 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 pendingForce_{0.0f};
+    static inline uint64_t changes_ = 0;
     friend class bullet::WorldMembership;
 };
 
