@@ -98,7 +98,11 @@ void JointSet::EvaluatePending() {
 }
 
 void JointSet::CheckParams() {
-    for (auto& j : joints_) {
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        // As with colliders: scattered records, so they are asked for ahead.
+        if (i + 32 < joints_.size()) __builtin_prefetch(joints_[i + 32].get());
+        if (i + 16 < joints_.size()) __builtin_prefetch(joints_[i + 16]->j);
+        const std::unique_ptr<JointRecord>& j = joints_[i];
         if (j->j->connectedBody.get() != j->connected) Queue(j.get());
         if (j->c && (j->swing != j->j->swingLimit || j->twist != j->j->twistLimit)) {
             j->swing = j->j->swingLimit;

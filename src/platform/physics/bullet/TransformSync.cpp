@@ -192,7 +192,7 @@ void TransformSync::TakeWriteBack() {
 bool TransformSync::ReadParams(ColliderRecord* r) {
     Collider* c = r->c;
     bool changed = c->Dirty();
-    c->ClearDirty();
+    if (changed) c->ClearDirty();  // a store only when needed keeps thousands of colliders' memory clean
     auto take = [&changed](auto& mine, const auto& theirs) {
         if (!(mine == theirs)) {
             mine = theirs;
@@ -244,10 +244,16 @@ void TransformSync::CheckHotParams() {
 }
 
 void TransformSync::CheckParams() {
-    for (auto& r : w_.members.colliders()) {
-        if (ReadParams(r.get()))
-            MakeParamsHot(r.get());
-        else if (paramsHot_.Contains(r.get()))
+    const auto& colliders = w_.members.colliders();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        // Records and colliders lie scattered over the heap; asking for them a few ahead overlaps the
+        // misses of a big map's thousands of colliders.
+        if (i + 32 < colliders.size()) __builtin_prefetch(colliders[i + 32].get());
+        if (i + 16 < colliders.size()) __builtin_prefetch(colliders[i + 16]->c);
+        ColliderRecord* r = colliders[i].get();
+        if (ReadParams(r))
+            MakeParamsHot(r);
+        else if (paramsHot_.Contains(r))
             ++r->paramsQuiet;
     }
     paramsHot_.EraseIf([](ColliderRecord* r) { return r->paramsQuiet >= kQuietParamChecks; });
