@@ -99,6 +99,12 @@ template <class Call>
 void Engine::RunPhase(PhaseList& list, Call call) {
     // By index: a call may add components, which join the end of the list.
     for (size_t i = 0; i < list.items.size(); ++i) {
+        // Components and their objects lie all over the heap; in a big scene the calls wait on memory
+        // more than they work, so the next ones are asked for ahead.
+        if (i + 4 < list.items.size())
+            if (const Component* ahead = list.items[i + 4]) __builtin_prefetch(ahead);
+        if (i + 2 < list.items.size())
+            if (const Component* ahead = list.items[i + 2]) __builtin_prefetch(ahead->owner_);
         Component* c = list.items[i];
         if (c && c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) call(c);
     }

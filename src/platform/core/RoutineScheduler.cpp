@@ -76,6 +76,13 @@ bool RoutineScheduler::Ready(const RoutineEntry& e) const {
 void RoutineScheduler::RunRoutines() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        // Each waiting routine is checked through its owner and its frame, both somewhere on the heap.
+        if (i + 8 < routines_.size()) {
+            const RoutineEntry& ahead = routines_[i + 8];
+            __builtin_prefetch(ahead.owner.LifeUnchecked().get());
+            __builtin_prefetch(ahead.owner.RawUnchecked());
+            __builtin_prefetch(ahead.handle.address());
+        }
         RoutineEntry& e = routines_[i];
         if (e.done) continue;
         Component* owner = e.owner.get();
