@@ -202,6 +202,21 @@ struct PostViewTest : ::testing::Test {
                 ASSERT_NE(bullet, nullptr) << "the last shot flies as a slow-motion bullet";
                 ASSERT_EQ(Root(bullet->HitCollider()), enemy);
                 GameObject* follow = bullet->CameraFollowPos.get();
+                // First the camera watches the bullet leave from beside the post: that spot is in the
+                // open, with nothing of the map between it and the muzzle.
+                {
+                    Physics::SyncTransforms();
+                    const glm::vec3 watch = cm->SlowMoCameraPos->transform().position();
+                    const glm::vec3 muzzle = bullet->transform().position();
+                    for (const Collider* c : Physics::OverlapSphere(watch, 0.2f, ~0))
+                        EXPECT_EQ(Root(c), cm->PlayerGfxBase.get())
+                            << "the slow-motion camera starts inside " << c->gameObject()->Path();
+                    for (const RaycastHit& h : Physics::RaycastAll(watch, glm::normalize(muzzle - watch),
+                                                                   glm::distance(watch, muzzle), ~0))
+                        EXPECT_EQ(Root(h.collider), cm->PlayerGfxBase.get())
+                            << "the slow-motion camera watches the muzzle through "
+                            << h.collider->gameObject()->Path();
+                }
                 for (int f = 0; f < 3000 && !bullet->CameraPosRemoveDone; ++f) engine.Step();
                 ASSERT_TRUE(bullet->CameraPosRemoveDone);
                 engine.Step();
