@@ -68,19 +68,22 @@ void AddEnemyGun(GameObject* root, const GunLook& look) {
     flash->SetActive(false);
 }
 
-GameObject* BuildEnemy(bool boss) {
+// An enemy's or the boss's figure with its rifle: what the boss's pictures show too.
+FigureBody BuildArmed(const std::string& name, int layer, bool boss) {
     const FigureContent& f = LoadedContent().figures;
-    FigureBody body = BuildHuman(boss ? "Boss" : "Enemy", GameLayers::EnemyHitBox, boss ? f.boss : f.enemy);
+    FigureBody body = BuildHuman(name, layer, boss ? f.boss : f.enemy);
     AddEnemyGun(body.root, f.enemyGun);
+    return body;
+}
+
+GameObject* BuildEnemy(bool boss) {
+    FigureBody body = BuildArmed(boss ? "Boss" : "Enemy", GameLayers::EnemyHitBox, boss);
     FigureBehaviours::AddEnemy(body, boss);
     return body.root;
 }
 
 GameObject* BuildBossPortrait() {
-    const FigureContent& f = LoadedContent().figures;
-    FigureBody body = BuildHuman("BossPortrait", GameLayers::IgnoreRaycast, f.boss);
-    AddEnemyGun(body.root, f.enemyGun);
-    return body.root;
+    return BuildArmed("BossPortrait", GameLayers::IgnoreRaycast, true).root;
 }
 
 GameObject* BuildCivilian() {

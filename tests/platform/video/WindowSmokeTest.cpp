@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/video/Camera.h"
+#include "platform/video/MeshRenderer.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/window/WindowBackends.h"
 
@@ -97,6 +98,52 @@ TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
     // The sky is the camera's background colour at the top of the screen, away from the HUD.
     const glm::ivec3 sky = At(px, w, w / 4, 8);
     EXPECT_GT(sky.b, sky.r);
+}
+
+// A camera that draws into a named picture, once, and an image that shows it: the image holds the
+// picture's own background and what its camera sees, the right way up; an image naming nothing stays flat.
+TEST_F(WindowSmokeTest, ACamerasPictureIsShownByTheImageNamingIt) {
+    Engine engine;
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.controlsHint = false;
+    ModuleInstaller::InstallWindow(engine, o);
+    GameObject* main = GameObject::Create("Main");
+    main->tag = "MainCamera";
+    main->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
+    // The picture's camera looks straight ahead from far below; the cube fills the upper half of its view.
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform().SetPosition({0, -100, 0});
+    auto* cam = eye->AddComponent<Camera>();
+    cam->fieldOfView = 40;
+    cam->backgroundColor = Color(0, 1, 0, 1);
+    cam->targetTexture = "Shot";
+    GameObject* cube = GameObject::Create("Cube");
+    cube->transform().SetPosition({0, -99.4f, 4});
+    cube->transform().SetLocalScale({3, 1.2f, 1});
+    auto* r = cube->AddComponent<MeshRenderer>();
+    r->material().color = Color(1, 0, 0, 1);
+    GameObject* canvas = Ui::Canvas("Canvas", 0);
+    Ui::Panel(canvas, "Picture", Color::white(), Ui::Anchor::Centre(), {0, 0}, {400, 400}, "shot");
+    Ui::Panel(canvas, "Nothing", Color::white(), Ui::Anchor::Centre(), {450, 0}, {100, 100}, "no_such");
+    cam->Render();
+    for (int i = 0; i < 3; ++i) engine.Step();
+    GlVideoSystem* video = WindowVideo();
+    ASSERT_NE(video, nullptr);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(video->ReadPixels(px, w, h));
+    const glm::ivec3 upper = At(px, w, w / 2, h / 2 - 50), lower = At(px, w, w / 2, h / 2 + 50);
+    EXPECT_GT(upper.r, 100) << "the cube, above the middle";
+    EXPECT_LT(upper.g, 60);
+    EXPECT_GT(lower.g, 200) << "the picture's background, below it";
+    EXPECT_LT(lower.r, 40);
+    const glm::ivec3 flat = At(px, w, w / 2 + 225, h / 2), screen = At(px, w, 10, 10);
+    EXPECT_EQ(flat, glm::ivec3(255, 255, 255));
+    EXPECT_GT(screen.b, 200) << "the main view around them";
+    EXPECT_LT(screen.g, 40);
+    EXPECT_EQ(cam->RendersAsked(), 1);
 }
 
 TEST_F(WindowSmokeTest, ControlsHintWaitsForTheControlsAndKeepsToTheBottomStrip) {

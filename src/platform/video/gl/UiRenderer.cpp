@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace ls {
 
@@ -106,7 +107,8 @@ void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int widt
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiPainter::Vertex)),
                  verts.data(), GL_STREAM_DRAW);
-    int boundTex = -1;
+    // Picture ids are below 0, so "nothing bound yet" must be a value no batch has.
+    int boundTex = std::numeric_limits<int>::min();
     for (const UiPainter::Batch& b : painter.Batches()) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
