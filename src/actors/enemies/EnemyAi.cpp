@@ -64,7 +64,16 @@ void EnemyAi::SetEnemyAlert(bool Value) {
 void EnemyAi::ShootingStep() {
     ControllerManager* cm = ControllerManager::instance.get();
     if (!cm) return;  // no player to face or shoot at
-    if (GameObject* look = cm->EnemyLookAtPos.get()) transform().LookAt(look->transform().position());
+    if (GameObject* look = cm->EnemyLookAtPos.get()) {
+        Transform& t = transform();
+        const glm::vec3 point = look->transform().position();
+        // The same turn from the same place would write the same rotation again.
+        if (point != facedPoint_ || t.worldVersion() != facedVersion_) {
+            t.LookAt(point);
+            facedPoint_ = point;
+            facedVersion_ = t.worldVersion();
+        }
+    }
     EnemyGunData& gun = EnemyGunSettings;
     if (!gun.ShootCheck) return;  // a shot is already on its way
     gun.ShootCheck = false;

@@ -66,6 +66,10 @@ private:
     void RefreshDistance();
 
     uint64_t walkRoutine_ = 0;  // the walking routine, while it runs
+    // The point it last turned to and its transform's world version after the turn: an enemy facing a
+    // player who stays put has nothing to turn.
+    glm::vec3 facedPoint_{0.0f};
+    uint64_t facedVersion_ = UINT64_MAX;
     bool Walking() const;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "actors/enemies/AiBulletScript.h"
 #include "actors/enemies/EnemyAi.h"
@@ -50,6 +52,42 @@ TEST_F(EnemyShooting, AlertedEnemyFiresOnItsDelayAndEachBulletTakesTwoHealth) {
     EXPECT_TRUE(e->myAnimator->GetBool("Alert"));
     EXPECT_FALSE(e->CanMove);
 }
+
+struct FacingCase {
+    const char* name;
+    std::function<void(EnemyAi*, ControllerManager*)> move;
+};
+
+class EnemyFacing : public FigureMission, public ::testing::WithParamInterface<FacingCase> {};
+
+// An alerted enemy facing a still player writes nothing, and turns again as soon as either side moves.
+TEST_P(EnemyFacing, TurnsOnlyWhenThePlayerOrItMoves) {
+    const FacingCase& c = GetParam();
+    EnemyAi* e = SpawnEnemy(30.0f);
+    e->SetEnemyAlert(true);
+    Run(0.5);
+    const uint64_t still = e->transform().version();
+    Frames(5);
+    EXPECT_EQ(e->transform().version(), still) << c.name;
+    c.move(e, cm);
+    Frames(1);
+    const glm::vec3 toPlayer = cm->EnemyLookAtPos->transform().position() - e->transform().position();
+    EXPECT_LT(Vec::Angle(e->transform().forward(), toPlayer), 0.5f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, EnemyFacing,
+                         ::testing::Values(FacingCase{"player_look_point_moves",
+                                                      [](EnemyAi*, ControllerManager* cm) {
+                                                          Transform& t = cm->EnemyLookAtPos->transform();
+                                                          t.SetPosition(t.position() + glm::vec3(6, 2, 0));
+                                                      }},
+                                           FacingCase{"enemy_moves",
+                                                      [](EnemyAi* e, ControllerManager*) {
+                                                          e->transform().SetPosition(
+                                                              e->transform().position() +
+                                                              glm::vec3(-8, 0, 0));
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyShooting, HundredHealthLastsFiftyBullets) {
     EnemyAi* e = SpawnEnemy(10.0f);
