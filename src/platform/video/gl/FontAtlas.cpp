@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -19,10 +21,25 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1},
                              {0x2026, 1}, {0x2190, 4}, {0x2605, 2}, {0x2713, 2}, {0x221E, 1}};
+
+// The bytes of a font file, read once and shared by every atlas of that face while any is alive.
+std::shared_ptr<const std::vector<unsigned char>> FontFile(const std::string& path) {
+    static std::mutex m;
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> files;
+    std::lock_guard lock(m);
+    if (auto kept = files[path].lock()) return kept;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the font " + path);
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                    std::istreambuf_iterator<char>());
+    files[path] = bytes;
+    return bytes;
+}
+
 }  // namespace
 
 struct FontAtlas::Impl {
-    std::vector<unsigned char> ttf;
+    std::shared_ptr<const std::vector<unsigned char>> ttf;
     stbtt_fontinfo info{};
     float scale = 1;
     std::unordered_map<uint32_t, Glyph> glyphs;
@@ -35,10 +52,9 @@ std::string FontAtlas::DefaultFontFile(bool bold) {
 
 FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize)
     : impl_(std::make_unique<Impl>()), pixelSize_(pixelSize) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the font " + fontFile);
-    impl_->ttf.assign(std::istreambuf_iterator<char>(in), {});
-    if (!stbtt_InitFont(&impl_->info, impl_->ttf.data(), stbtt_GetFontOffsetForIndex(impl_->ttf.data(), 0)))
+    impl_->ttf = FontFile(fontFile);
+    const unsigned char* ttf = impl_->ttf->data();
+    if (!stbtt_InitFont(&impl_->info, ttf, stbtt_GetFontOffsetForIndex(ttf, 0)))
         throw std::runtime_error("not a font: " + fontFile);
     impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize);
     int asc = 0, desc = 0, gap = 0;
@@ -70,8 +86,7 @@ FontAtlas::FontAtlas(const std::string& fontFile, float pixelSize)
             at += r.count;
             ranges.push_back(pr);
         }
-        const int ok =
-            stbtt_PackFontRanges(&pc, impl_->ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok = stbtt_PackFontRanges(&pc, ttf, 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
     }

@@ -33,7 +33,10 @@ public:
 
     int width() const { return w_; }
     int height() const { return h_; }
+    // The image; empty once taken.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Hands the image over to whoever draws from it (a texture); the glyph metrics stay.
+    std::vector<uint8_t> TakePixels() { return std::move(pixels_); }
 
     // The DejaVu file for regular or bold.
     static std::string DefaultFontFile(bool bold);

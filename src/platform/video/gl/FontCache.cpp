@@ -23,6 +23,11 @@ FontCache::Entry FontCache::Get(bool bold, float pixelSize) {
     return {it->second.first.get(), it->second.second};
 }
 
+std::vector<uint8_t> FontCache::TakePixels(int id) {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? std::vector<uint8_t>{} : it->second->TakePixels();
+}
+
 const FontAtlas* FontCache::ById(int id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;

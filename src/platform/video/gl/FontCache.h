@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/video/gl/FontAtlas.h"
 
@@ -17,12 +18,14 @@ public:
     };
     Entry Get(bool bold, float pixelSize);
     const FontAtlas* ById(int id) const;
+    // The atlas's image, handed over once (for its texture); empty after that or for an unknown id.
+    std::vector<uint8_t> TakePixels(int id);
     int Count() const { return static_cast<int>(atlases_.size()); }
     static float Bucket(float pixelSize);
 
 private:
     std::map<std::pair<bool, int>, std::pair<std::unique_ptr<FontAtlas>, int>> atlases_;
-    std::map<int, const FontAtlas*> byId_;
+    std::map<int, FontAtlas*> byId_;
     int nextId_ = 1;
 };
 

@@ -72,7 +72,7 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-GLuint UiRenderer::FontTexture(const FontCache& fonts, int id) {
+GLuint UiRenderer::FontTexture(FontCache& fonts, int id) {
     auto it = fontTextures_.find(id);
     if (it != fontTextures_.end()) return it->second;
     const FontAtlas* atlas = fonts.ById(id);
@@ -80,9 +80,11 @@ GLuint UiRenderer::FontTexture(const FontCache& fonts, int id) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas)
+    // The texture holds the only copy from here on: a big face's image is megabytes.
+    const std::vector<uint8_t> pixels = fonts.TakePixels(id);
+    if (atlas && pixels.size() == static_cast<size_t>(atlas->width()) * static_cast<size_t>(atlas->height()))
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas->Pixels().data());
+                     pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -91,7 +93,7 @@ GLuint UiRenderer::FontTexture(const FontCache& fonts, int id) {
     return tex;
 }
 
-void UiRenderer::Draw(const UiPainter& painter, const FontCache& fonts, int width, int height) {
+void UiRenderer::Draw(const UiPainter& painter, FontCache& fonts, int width, int height) {
     const auto& verts = painter.Vertices();
     if (verts.empty()) return;
     glDisable(GL_DEPTH_TEST);

@@ -17,10 +17,11 @@ public:
     ~UiRenderer();
     // Where the painter's picture ids (below 0) find their textures.
     void SetPictures(const RenderTargets* pictures) { pictures_ = pictures; }
-    void Draw(const UiPainter& painter, const FontCache& fonts, int width, int height);
+    // Takes each atlas's image from `fonts` the first time it draws from it: the texture keeps it.
+    void Draw(const UiPainter& painter, FontCache& fonts, int width, int height);
 
 private:
-    GLuint FontTexture(const FontCache& fonts, int id);
+    GLuint FontTexture(FontCache& fonts, int id);
 
     std::unique_ptr<GlProgram> program_;
     GLint uScreen_ = -1, uTex_ = -1, uFont_ = -1;
