@@ -198,9 +198,10 @@ TEST_F(UiPainterTest, TextsPaintedAgainComeOutAsTheyWereAndChangesShow) {
     s.pixelSize = 24;
     s.shadow = true;
     const Rect r{10, 10, 300, 40};
+    // Kept once it is painted the same in two frames running.
     painter.Clear();
     painter.TextBlock("x 7 <b>bold</b>", r, s);
-    EXPECT_EQ(painter.KeptTexts(), 1u);
+    EXPECT_EQ(painter.KeptTexts(), 0u);
     for (int frame = 0; frame < 3; ++frame) {
         painter.Clear();
         painter.TextBlock("x 7 <b>bold</b>", r, s);
@@ -221,6 +222,16 @@ TEST_F(UiPainterTest, TextsPaintedAgainComeOutAsTheyWereAndChangesShow) {
     }
     // Texts not painted for a while are let go.
     for (int frame = 0; frame < 300; ++frame) painter.Clear();
+    EXPECT_EQ(painter.KeptTexts(), 0u);
+    // One that changes every frame (here: moves) is never kept, and still comes out as it is.
+    for (int frame = 0; frame < 200; ++frame) {
+        const Rect moving{10.0f + static_cast<float>(frame), 10, 300, 40};
+        painter.Clear();
+        painter.TextBlock("x 7 <b>bold</b>", moving, s);
+        if (frame % 50 == 0) {
+            EXPECT_TRUE(same(painter.Vertices(), fresh("x 7 <b>bold</b>", moving, s))) << frame;
+        }
+    }
     EXPECT_EQ(painter.KeptTexts(), 0u);
 }
 

@@ -48,6 +48,8 @@ void UiPainter::Clear() {
     batches_.clear();
     clipped_ = false;
     ++frame_;
+    std::swap(laidOut_, laidOutBefore_);
+    laidOut_.clear();
     // Texts not painted for a while (a counter that changed, a fade) are let go.
     if (frame_ % 128 == 0)
         std::erase_if(texts_, [this](const auto& kv) { return kv.second.used < frame_ - 128; });
@@ -274,9 +276,13 @@ void UiPainter::TextBlock(const std::string& text, const Rect& r, const TextStyl
                 Tri(run.vertices[i], run.vertices[i + 1], run.vertices[i + 2], run.texture);
         return;
     }
+    // Kept from its second frame on: a text seen once costs its layout, not a copy kept for a while.
+    const size_t hash = TextKeyHash()(key);
+    const bool keep = laidOutBefore_.count(hash) > 0;
+    if (!keep) laidOut_.insert(hash);
     KeptText kept;
     kept.used = frame_;
-    recording_ = &kept;
+    recording_ = keep ? &kept : nullptr;
     struct Stop {
         KeptText*& r;
         ~Stop() { r = nullptr; }
@@ -288,7 +294,7 @@ void UiPainter::TextBlock(const std::string& text, const Rect& r, const TextStyl
         Glyphs(chars, r, s, s.shadowOffset, &sc);
     }
     Glyphs(chars, r, s, {0, 0}, nullptr);
-    texts_.emplace(std::move(key), std::move(kept));
+    if (keep) texts_.emplace(std::move(key), std::move(kept));
 }
 
 glm::vec2 UiPainter::MeasureText(const std::string& text, const TextStyle& s, float wrapWidth) {

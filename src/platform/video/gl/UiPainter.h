@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -54,7 +55,9 @@ public:
     using PictureLookup = std::function<int(std::string_view)>;
     void SetPictures(PictureLookup find) { pictures_ = std::move(find); }
 
-    // Starts a new frame's painting. Texts painted again as they were are copied from the last time.
+    // Starts a new frame's painting. A text painted as it was in the frame before is kept, and copied
+    // from then on while it stays the same; one that changes every frame (a fade, a count, a text that
+    // moves) is laid out afresh each time and never kept.
     void Clear();
     size_t KeptTexts() const { return texts_.size(); }
     void Paint(const std::vector<UiItem>& items);
@@ -113,6 +116,8 @@ private:
     FontCache& fonts_;
     PictureLookup pictures_;
     std::unordered_map<TextKey, KeptText, TextKeyHash> texts_;
+    // Texts laid out, not kept, in this frame and the one before (by hash).
+    std::unordered_set<size_t> laidOut_, laidOutBefore_;
     KeptText* recording_ = nullptr;
     int64_t frame_ = 0;
     std::vector<Vertex> vertices_;
