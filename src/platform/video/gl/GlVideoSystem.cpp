@@ -189,16 +189,17 @@ bool GlVideoSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heig
     const glm::ivec2 size = window_->DrawableSize();
     width = size.x;
     height = size.y;
-    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (glGetError() != GL_NO_ERROR) return false;
-    // GL rows start at the bottom.
-    rgba.resize(raw.size());
+    // GL rows start at the bottom; turned over in place, as a second picture is megabytes.
     const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row,
-                    &rgba[static_cast<size_t>(y) * row]);
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(
+            rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
+            rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+            rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
