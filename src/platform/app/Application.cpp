@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -20,6 +21,29 @@ int g_reach = -1;
 std::filesystem::path g_dataPath;
 std::filesystem::path g_contentPath = LONGSHOT_CONTENT_DIR;
 bool g_headless = true;
+std::filesystem::path g_routeTable = "/proc/net/route";
+
+// The last reading of the route table, on the clock of the engine that asked.
+struct RouteReading {
+    const Engine* engine = nullptr;
+    double at = 0.0;
+    NetworkReachability value = NetworkReachability::NotReachable;
+};
+std::optional<RouteReading> g_routes;
+
+NetworkReachability ReadRoutes() {
+    // A default route (destination 00000000) on an interface other than loopback.
+    std::ifstream routes(g_routeTable);
+    std::string line;
+    std::getline(routes, line);
+    while (std::getline(routes, line)) {
+        std::istringstream in(line);
+        std::string iface, dest;
+        in >> iface >> dest;
+        if (dest == "00000000" && iface != "lo") return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    return NetworkReachability::NotReachable;
+}
 
 std::filesystem::path DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "longshot";
@@ -87,17 +111,19 @@ void Application::SetTargetFrameRate(int fps) {
 
 NetworkReachability Application::internetReachability() {
     if (g_reach >= 0) return static_cast<NetworkReachability>(g_reach);
-    // A default route (destination 00000000) on an interface other than loopback.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);
-    while (std::getline(routes, line)) {
-        std::istringstream in(line);
-        std::string iface, dest;
-        in >> iface >> dest;
-        if (dest == "00000000" && iface != "lo") return NetworkReachability::ReachableViaLocalAreaNetwork;
-    }
-    return NetworkReachability::NotReachable;
+    // Behaviours ask every frame, and each reading is a file open and a dump of the kernel's table, which
+    // would cost a busy mission frame half its time.
+    const Engine* engine = Engine::TryGet();
+    if (!engine) return ReadRoutes();
+    const double now = engine->unscaledTime();
+    if (!g_routes || g_routes->engine != engine || now < g_routes->at || now - g_routes->at >= 1.0)
+        g_routes = RouteReading{engine, now, ReadRoutes()};
+    return g_routes->value;
+}
+
+void Application::SetRouteTable(const std::filesystem::path& p) {
+    g_routeTable = p;
+    g_routes.reset();
 }
 
 void Application::OverrideReachability(int value) {

@@ -52,9 +52,12 @@ struct Application {
     static void SetTargetFrameRate(int fps);
 
     // A local check of the machine's network state (an interface with a default route); sends nothing.
+    // While an engine runs, the route table is read at most once a second of its unscaled clock.
     static NetworkReachability internetReachability();
     // Tests and the headless runner may pin the answer.
     static void OverrideReachability(int value);  // -1 clears
+    // Where the routes are read (the system's table by default); tests give a file of their own.
+    static void SetRouteTable(const std::filesystem::path& p);
 
     static std::filesystem::path persistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& p);
