@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "DemoScene.h"
 #include "platform/app/ModuleInstaller.h"
 #include "platform/core/Engine.h"
 #include "platform/debugdraw/DebugDraw.h"
+#include "platform/runner/Scenario.h"
+#include "platform/runner/ScenarioRunner.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/video/Camera.h"
@@ -191,6 +196,38 @@ TEST_F(WindowSmokeTest, ControlsHintWaitsForTheControlsAndKeepsToTheBottomStrip)
     EXPECT_EQ(l.corner, 0) << "clear of the fire control";
     EXPECT_EQ(l.above, 0) << "clear of the tutorial line, the objective and the buttons";
     EXPECT_EQ(video->ControlsHintsAsked(), 1);
+}
+
+// The scenario step writes the frame as it stands and the run goes on; a file that cannot be written
+// fails the step, naming its line.
+TEST_F(WindowSmokeTest, TheScreenshotStepWritesTheFrameAndTheRunGoesOn) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("longshot_step_shot_" + std::to_string(getpid())) / "shot.png";
+    std::filesystem::remove_all(file.parent_path());
+    Engine engine;
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.controlsHint = false;
+    ModuleInstaller::InstallWindow(engine, o);
+    demo::Build();
+    std::istringstream in("frames 2\nscreenshot " + file.string() + "\nframes 3\n");
+    const Scenario s = Scenario::Parse(in, "shot.scn");
+    EXPECT_EQ(ScenarioRunner::Run(engine, &s), ScenarioRunner::End::StepsDone);
+    EXPECT_EQ(engine.frameCount(), 5);
+    char sig[8] = {};
+    std::ifstream(file, std::ios::binary).read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG") << file;
+    std::filesystem::remove_all(file.parent_path());
+
+    std::istringstream bad("frames 1\nscreenshot /proc/longshot/none.png\n");
+    const Scenario b = Scenario::Parse(bad, "bad.scn");
+    try {
+        ScenarioRunner::Run(engine, &b);
+        ADD_FAILURE() << "the step did not fail";
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(std::string(e.what()), "bad.scn:2: screenshot: cannot write '/proc/longshot/none.png'");
+    }
 }
 
 TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
