@@ -19,7 +19,8 @@ class SceneRenderer;
 // keeps between frames is left alone. Needs a current GL context for its whole life.
 class RenderTargets {
 public:
-    static constexpr int kSize = 512;  // pixels a side: a portrait is at most a third of the screen high
+    // Pixels a side: a portrait is shown about 300 pixels high on a 720-line screen.
+    static constexpr int kSize = 384;
 
     RenderTargets();
     ~RenderTargets();

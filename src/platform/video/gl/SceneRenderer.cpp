@@ -291,11 +291,12 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     const double t1 = NowMs();
     // Everything kept is brought up to date in chunks over the worker threads; then the opaque
     // instances are copied into batches, and the blended ones (which must stay sorted) into another.
-    if (!pool_) {
+    const size_t total = opaque_.size() + blended_.size();
+    // A small view (a portrait's) never needs the threads, so they start with the first large one.
+    if (!pool_ && total >= 64) {
         const int hw = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<WorkerPool>(std::clamp(hw / 3, 0, 5));
     }
-    const size_t total = opaque_.size() + blended_.size();
     const int chunks = total < 64 ? 1 : pool_->size() * 2;
     chunkStats_.assign(static_cast<size_t>(chunks), Stats{});
     auto instance = [&](size_t i) -> const Instance& {
