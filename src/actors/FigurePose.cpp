@@ -138,24 +138,26 @@ bool FigurePose::LinkParts() {
         PartLink& l = links_[p];
         if (!all && l.bodied && l.part == parts[p].RawUnchecked()) continue;
         looked = true;
+        PartComponents& pc = components_[p];
         GameObject* part = parts[p].get();
         if (part != l.part) {
             l = PartLink{};
+            pc = PartComponents{};
             l.part = part;
             l.t = part ? &part->transform() : nullptr;
         }
         if (part) {
-            if (!l.offset) l.offset = part->GetComponent<PoseOffset>();
-            if (!l.body) l.body = part->GetComponent<Rigidbody>();
+            if (!pc.offset) pc.offset = part->GetComponent<PoseOffset>();
+            if (!pc.body) pc.body = part->GetComponent<Rigidbody>();
         }
-        l.bodied = l.body.get() != nullptr;
+        l.bodied = pc.body.get() != nullptr;
     }
     return looked;
 }
 
 bool FigurePose::Loose() const {
-    for (const PartLink& l : links_)
-        if (const Rigidbody* rb = l.body.get(); rb && !rb->isKinematic()) return true;
+    for (const PartComponents& pc : components_)
+        if (const Rigidbody* rb = pc.body.get(); rb && !rb->isKinematic()) return true;
     return false;
 }
 
@@ -197,7 +199,7 @@ void FigurePose::LateUpdate() {
         c = glm::dot(gap, gap) < kSettled * kSettled ? target : c + gap * k;
         if (c != target) resting = false;
         PartLink& l = links_[p];
-        PoseOffset* offset = l.offset.get();
+        PoseOffset* offset = components_[p].offset.get();
         if (!offset) continue;
         // An unchanged turn on a part nobody else moved would write nothing anyway.
         if (c == was && l.t->version() == l.written) continue;

@@ -43,15 +43,19 @@ private:
         Angles angles{};
         uint32_t timed = 0;  // one bit per part whose angles move with the clock
     };
-    // What the pose knows of one part: its components, found once, and the part's transform version
-    // after the pose last set it.
+    // What a held pose reads of one part every frame, kept apart from the components so a settled crowd
+    // touches little memory: the part as linked, its transform, and that transform's version after the
+    // pose last set it.
     struct PartLink {
         GameObject* part = nullptr;
         Transform* t = nullptr;
-        Ref<PoseOffset> offset;
-        Ref<Rigidbody> body;
         uint64_t written = UINT64_MAX;  // never
         bool bodied = false;            // it had a body when linked, so it lives while no body changed
+    };
+    // The part's components, found once.
+    struct PartComponents {
+        Ref<PoseOffset> offset;
+        Ref<Rigidbody> body;
     };
 
     static Goal Target(Pose pose, float time, float phase);
@@ -61,6 +65,7 @@ private:
 
     Angles current_{};
     std::array<PartLink, kPartCount> links_{};
+    std::array<PartComponents, kPartCount> components_{};
     Ref<Animator> seenAnimator_;
     uint64_t seenChanges_ = 0;
     uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
