@@ -102,6 +102,8 @@ void JointSet::CheckParams() {
         // As with colliders: scattered records, so they are asked for ahead.
         if (i + 32 < joints_.size()) __builtin_prefetch(joints_[i + 32].get());
         if (i + 16 < joints_.size()) __builtin_prefetch(joints_[i + 16]->j);
+        if (i + 8 < joints_.size())
+            __builtin_prefetch(joints_[i + 8]->j->connectedBody.LifeUnchecked().get());
         const std::unique_ptr<JointRecord>& j = joints_[i];
         if (j->j->connectedBody.get() != j->connected) Queue(j.get());
         if (j->c && (j->swing != j->j->swingLimit || j->twist != j->j->twistLimit)) {
