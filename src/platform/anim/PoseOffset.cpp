@@ -6,20 +6,29 @@
 
 namespace ls {
 
-void PoseOffset::SetTurn(const glm::quat& turn) {
+void PoseOffset::SetTurn(const glm::quat& turn, const glm::vec3& shift) {
     Transform& t = transform();
     const bool movedByOthers = !hasRest_ || t.version() != written_;
-    if (!movedByOthers && turn == turn_) return;
+    if (!movedByOthers && turn == turn_ && shift == shift_) return;
     if (movedByOthers) {
         restPosition_ = t.localPosition();
         restRotation_ = t.localRotation();
         hasRest_ = true;
     }
     turn_ = turn;
+    shift_ = shift;
     const glm::vec3 p = restPosition_ + restRotation_ * (t.localScale() * pivot);
-    t.SetLocalPosition(p + turn * (restPosition_ - p));
+    t.SetLocalPosition(p + turn * (restPosition_ - p) + shift);
     t.SetLocalRotation(turn * restRotation_);
     written_ = t.version();
+}
+
+glm::vec3 PoseOffset::RestPivot() const {
+    const Transform& t = transform();
+    const bool movedByOthers = !hasRest_ || t.version() != written_;
+    const glm::vec3& pos = movedByOthers ? t.localPosition() : restPosition_;
+    const glm::quat& rot = movedByOthers ? t.localRotation() : restRotation_;
+    return pos + rot * (t.localScale() * pivot);
 }
 
 void PoseOffset::DumpState(nlohmann::json& out) const {

@@ -16,9 +16,13 @@ class PoseOffset : public Component {
 public:
     glm::vec3 pivot{0.0f};  // where it turns, in its own space before its scale (e.g. a shoulder)
 
-    // The turn is in the parent's frame; identity puts the object back at rest.
-    void SetTurn(const glm::quat& turn);
+    // The turn is in the parent's frame; identity puts the object back at rest. `shift` then moves the
+    // turned object along the parent's axes: what a lower limb needs when the limb above it turned too.
+    void SetTurn(const glm::quat& turn, const glm::vec3& shift = glm::vec3(0.0f));
     const glm::quat& turn() const { return turn_; }
+    const glm::vec3& shift() const { return shift_; }
+    // Where the pivot is at rest, in the parent's frame: the point the next SetTurn turns about.
+    glm::vec3 RestPivot() const;
     const glm::vec3& restPosition() const { return restPosition_; }
     const glm::quat& restRotation() const { return restRotation_; }
 
@@ -28,6 +32,7 @@ private:
     glm::vec3 restPosition_{0.0f};
     glm::quat restRotation_{1, 0, 0, 0};
     glm::quat turn_{1, 0, 0, 0};
+    glm::vec3 shift_{0.0f};
     uint64_t written_ = 0;
     bool hasRest_ = false;
 };

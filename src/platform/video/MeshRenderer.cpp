@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/video/PrimitiveMesh.h"
+
 namespace ls {
 
 Material& MeshRenderer::material() {
@@ -18,6 +20,7 @@ void MeshRenderer::DumpState(nlohmann::json& out) const {
         out["color"] = material_->color;
         if (material_->Emits()) out["emission"] = true;
     }
+    if (mesh) out["triangles"] = mesh->indices.size() / 3;
 }
 
 }  // namespace ls

@@ -7,13 +7,16 @@
 namespace ls {
 
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+struct PrimitiveMesh;
 
 // Draws a primitive mesh, sized by the object's scale (a unit box, a sphere of diameter 1, a capsule and
-// a cylinder of height 2 and diameter 1, a 10 x 10 plane, a unit quad facing -Z).
+// a cylinder of height 2 and diameter 1, a 10 x 10 plane, a unit quad facing -Z), or a loaded mesh.
 class MeshRenderer : public Component {
     LS_COMPONENT(MeshRenderer)
 public:
     PrimitiveType shape = PrimitiveType::Box;
+    // When set, drawn instead of `shape`, in the object's space; meshes are shared, never changed.
+    std::shared_ptr<const PrimitiveMesh> mesh;
     bool castShadows = true;
 
     // The shared material.

@@ -173,8 +173,13 @@ PrimitiveMesh PrimitiveMesh::Make(PrimitiveType type, int segments) {
             m = QuadMesh();
             break;
     }
-    for (const Vertex& v : m.vertices) m.boundingRadius = std::max(m.boundingRadius, glm::length(v.position));
+    m.MeasureBounds();
     return m;
+}
+
+void PrimitiveMesh::MeasureBounds() {
+    boundingRadius = 0;
+    for (const Vertex& v : vertices) boundingRadius = std::max(boundingRadius, glm::length(v.position));
 }
 
 }  // namespace ls

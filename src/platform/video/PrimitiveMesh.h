@@ -7,8 +7,8 @@
 
 namespace ls {
 
-// The triangles of one primitive, in the sizes MeshRenderer documents, centred on the origin.
-// Triangles wind counter-clockwise seen from outside.
+// The triangles of one primitive, in the sizes MeshRenderer documents, centred on the origin; or of a
+// loaded model's part, in its node's space. Triangles wind counter-clockwise seen from outside.
 struct PrimitiveMesh {
     struct Vertex {
         glm::vec3 position;
@@ -16,8 +16,13 @@ struct PrimitiveMesh {
     };
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
+    // One per vertex, multiplied into the material's colour; empty means white.
+    std::vector<glm::vec3> colors;
     float boundingRadius = 0;  // of a sphere round the origin holding every vertex
     bool closed = true;        // back faces are never seen
+
+    // Sets boundingRadius from the vertices.
+    void MeasureBounds();
 
     // `segments` round the axis (one of Levels) gives a lighter version of a round shape, for when it is
     // small on screen; 0 gives the full detail. Ignored for the flat shapes.

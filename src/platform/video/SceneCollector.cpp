@@ -47,14 +47,15 @@ bool SceneCollector::Visible(const glm::vec3& c, float r) const {
 }
 
 void SceneCollector::Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world,
-                         const glm::vec4& color, const glm::vec4& emission) {
+                         const glm::vec4& color, const glm::vec4& emission, const PrimitiveMesh* loaded) {
     const auto t = static_cast<size_t>(type);
+    if (loaded && loaded->indices.empty()) return;
     const glm::vec3 centre(world[3]);
     const glm::vec3 axes2(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
                           glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                           glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));
     const float scale = std::sqrt(std::max({axes2.x, axes2.y, axes2.z}));
-    const float radius = meshes_[t].boundingRadius * scale;
+    const float radius = (loaded ? loaded->boundingRadius : meshes_[t].boundingRadius) * scale;
     if (!Visible(centre, radius)) {
         ++culled_;
         return;
@@ -67,8 +68,8 @@ void SceneCollector::Add(const MeshRenderer* owner, PrimitiveType type, const gl
     }
     // Round shapes take as few segments as keep their outline within the tolerance, judged at their
     // nearest point. A cylinder's outline is round only across its axis.
-    int mesh = fullMesh_[t];
-    if (!levels_[t].empty()) {
+    int mesh = loaded ? -1 : fullMesh_[t];
+    if (!loaded && !levels_[t].empty()) {
         const float round =
             type == PrimitiveType::Cylinder ? 0.5f * std::sqrt(std::max(axes2.x, axes2.z)) : 0.5f * scale;
         const float px = round * view_.pixelsPerUnit / std::max(distance - radius, view_.nearPlane);
@@ -78,7 +79,8 @@ void SceneCollector::Add(const MeshRenderer* owner, PrimitiveType type, const gl
                 break;
             }
     }
-    const Item item{owner, type, mesh, world, color, emission, distance};
+    const PrimitiveMesh* source = loaded ? loaded : &meshes_[static_cast<size_t>(mesh)];
+    const Item item{owner, type, mesh, source, world, color, emission, distance};
     if (color.a >= 0.999f)
         opaque_.push_back(item);
     else if (color.a > 0.002f)
@@ -109,7 +111,7 @@ void SceneCollector::Visit(const GameObject* go, const glm::mat4& parent, bool i
             !m->keywords.empty() && m->Emits()
                 ? glm::vec4(m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0)
                 : glm::vec4(0);
-        Add(&r, r.shape, world, ToVec(m->color), emission);
+        Add(&r, r.shape, world, ToVec(m->color), emission, r.mesh.get());
     }
     for (Transform* ch : t.children()) Visit(ch->gameObject(), world, inCanvas);
 }

@@ -14,7 +14,8 @@ class Canvas;
 
 // What the main camera sees, whatever draws it: one walk over the scene that gives every active, enabled
 // MeshRenderer its world matrix, drops what lies outside the view or is under about a pixel across, picks
-// for round shapes the lightest mesh that keeps their outline within kOutlineTolerancePx, and notes the
+// for round shapes the lightest mesh that keeps their outline within kOutlineTolerancePx (a loaded mesh is
+// drawn as it is; one without triangles is skipped), and notes the
 // canvases to draw over it. Solid debug spheres join the scene when debug drawing is on. It keeps the
 // primitive meshes the level-of-detail choice is made from, so a backend draws from the same ones.
 class SceneCollector {
@@ -22,7 +23,8 @@ public:
     struct Item {
         const MeshRenderer* owner = nullptr;  // null: a debug sphere
         PrimitiveType type = PrimitiveType::Box;
-        int mesh = 0;  // into Meshes(): full detail or a lighter level
+        int mesh = 0;  // into Meshes(): full detail or a lighter level; -1 for a loaded mesh
+        const PrimitiveMesh* source = nullptr;  // what to draw: Meshes()[mesh] or the loaded mesh
         glm::mat4 world{1.0f};
         glm::vec4 color{1.0f};
         glm::vec4 emission{0.0f};
@@ -71,7 +73,7 @@ private:
 
     void Visit(const GameObject* go, const glm::mat4& parent, bool inCanvas);
     void Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world, const glm::vec4& color,
-             const glm::vec4& emission);
+             const glm::vec4& emission, const PrimitiveMesh* loaded = nullptr);
     bool Visible(const glm::vec3& centre, float radius) const;
 
     std::vector<PrimitiveMesh> meshes_;

@@ -85,13 +85,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& stats) const {
-    const PrimitiveMesh& pm = collector_.Meshes()[static_cast<size_t>(inst.mesh)];
+    const PrimitiveMesh& pm = *inst.source;
     const size_t nv = pm.vertices.size();
     const glm::mat4& m = inst.model;
-    const bool relight = k.mesh != inst.mesh || k.lighting != lighting_ || k.model != m ||
-                         k.color != inst.color || k.emission != inst.emission;
+    const bool relight = k.mesh != inst.mesh || k.source != inst.source || k.lighting != lighting_ ||
+                         k.model != m || k.color != inst.color || k.emission != inst.emission;
     if (relight) {
         k.mesh = inst.mesh;
+        k.source = inst.source;
         k.lighting = lighting_;
         k.model = m;
         k.color = inst.color;
@@ -107,13 +108,15 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
                             glm::vec3(1e-12f));
         const glm::vec3 base(inst.color), emission(inst.emission);
         const glm::vec3 ambient = base * ambient_, sun = base * sunColor_ * 0.85f;
+        const bool painted = pm.colors.size() == nv;
         for (size_t i = 0; i < nv; ++i) {
             k.world[i] = glm::vec3(m * glm::vec4(pm.vertices[i].position, 1.0f));
             glm::vec3 n = m3 * (pm.vertices[i].normal * inv2);
             const float len2 = glm::dot(n, n);
             n = len2 > 0 ? n / std::sqrt(len2) : glm::vec3(0, 1, 0);
             const float direct = std::max(glm::dot(n, toSun_), 0.0f);
-            k.lit[i] = ambient * (0.8f + 0.2f * n.y) + sun * direct + emission;
+            const glm::vec3 light = ambient * (0.8f + 0.2f * n.y) + sun * direct;
+            k.lit[i] = (painted ? light * pm.colors[i] : light) + emission;
         }
         ++stats.relit;
     }
@@ -263,7 +266,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
             kept = &debugKept_[debugUsed_++];
         }
         kept->seen = frame_;
-        return Instance{item.world, item.color, item.emission, item.mesh, kept};
+        return Instance{item.world, item.color, item.emission, item.mesh, item.source, kept};
     };
     for (const SceneCollector::Item& item : collector_.Opaque()) opaque_.push_back(keep(item));
     for (const SceneCollector::Item& item : collector_.Blended()) blended_.push_back(keep(item));
@@ -307,8 +310,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
         const size_t to = total * static_cast<size_t>(c + 1) / static_cast<size_t>(chunks);
         for (size_t i = from; i < to; ++i) {
             const Instance& inst = instance(i);
-            const bool cull =
-                i < opaque_.size() && collector_.Meshes()[static_cast<size_t>(inst.mesh)].closed;
+            const bool cull = i < opaque_.size() && inst.source->closed;
             Prepare(inst, cull, *inst.kept, chunkStats_[static_cast<size_t>(c)]);
         }
     };

@@ -67,6 +67,7 @@ private:
         glm::mat4 model{0.0f};
         glm::vec4 color{-1.0f}, emission{-1.0f};
         int mesh = -1;
+        const PrimitiveMesh* source = nullptr;
         uint64_t lighting = 0;
         std::vector<glm::vec3> world, lit;
         bool cut = false, culled = false;
@@ -82,6 +83,7 @@ private:
         glm::vec4 color;
         glm::vec4 emission;
         int mesh;
+        const PrimitiveMesh* source;
         Kept* kept;
     };
     struct Batch {
