@@ -1,5 +1,9 @@
 #include "actors/FigureBuilder.h"
 
+#include <map>
+#include <optional>
+#include <tuple>
+
 #include "actors/CharacterPresetSelectionScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -8,37 +12,124 @@ namespace ls {
 
 namespace {
 
-struct PartSpec {
-    const char* name;
-    PrimitiveType shape;
-    glm::vec3 centre;  // above the feet
-    glm::vec3 size;
-    glm::vec3 anchor;  // the joint with the torso, in the part's unit space
-    float mass;
+// Head, torso, arms and legs, parents before children.
+constexpr FigurePart kParts[] = {
+    {"Head", FigurePart::Torso, 5},
+    {"Torso", -1, 30},
+    {"UpperArmL", FigurePart::Torso, 2.5f},
+    {"UpperArmR", FigurePart::Torso, 2.5f},
+    {"LowerArmL", FigurePart::UpperArmL, 1.5f},
+    {"LowerArmR", FigurePart::UpperArmR, 1.5f},
+    {"UpperLegL", FigurePart::Torso, 7},
+    {"UpperLegR", FigurePart::Torso, 7},
+    {"LowerLegL", FigurePart::UpperLegL, 4},
+    {"LowerLegR", FigurePart::UpperLegR, 4},
 };
+static_assert(std::size(kParts) == FigurePart::Count);
 
-// Head, torso, arms, legs: about 1.8 m tall, the torso centre 1.2 m above the feet.
-constexpr PartSpec kParts[] = {
-    {"Head",
-     PrimitiveType::Sphere,
-     {0, FigureBuilder::kHeadCentre, 0},
-     {0.28f, 0.28f, 0.28f},
-     {0, -0.5f, 0},
-     5},
-    {"Torso", PrimitiveType::Box, {0, FigureBuilder::kTorsoCentre, 0}, {0.42f, 0.6f, 0.24f}, {0, 0, 0}, 30},
-    {"ArmL", PrimitiveType::Box, {-0.29f, 1.16f, 0}, {0.13f, 0.62f, 0.14f}, {0, 0.45f, 0}, 4},
-    {"ArmR", PrimitiveType::Box, {0.29f, 1.16f, 0}, {0.13f, 0.62f, 0.14f}, {0, 0.45f, 0}, 4},
-    {"LegL", PrimitiveType::Box, {-0.1f, 0.45f, 0}, {0.16f, 0.9f, 0.2f}, {0, 0.5f, 0}, 8},
-    {"LegR", PrimitiveType::Box, {0.1f, 0.45f, 0}, {0.16f, 0.9f, 0.2f}, {0, 0.5f, 0}, 8},
-};
+// The colour each named material of a model is painted in; none means its triangles are left out.
+using Palette = std::map<std::string, Color>;
 
-void Paint(GameObject* go, PrimitiveType shape, const Color& color) {
+// A model node's triangles in the palette's colours, baked into the vertices, so every figure in the
+// same colours shares one mesh. Meshes are kept with the model they came from (which keeps the node's
+// address from being reused while it is a key).
+std::shared_ptr<const PrimitiveMesh> Painted(const std::shared_ptr<const MeshAsset>& model,
+                                             const MeshAsset::Node& node, const Palette& palette,
+                                             bool keepOthers) {
+    using Key = std::tuple<const MeshAsset::Node*, std::string, bool>;
+    struct Entry {
+        std::shared_ptr<const MeshAsset> model;
+        std::shared_ptr<const PrimitiveMesh> mesh;
+    };
+    static std::map<Key, Entry> cache;
+    std::string colours;
+    for (const auto& [slot, c] : palette)
+        colours +=
+            slot + "=" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ";";
+    const Key key{&node, colours, keepOthers};
+    if (auto it = cache.find(key); it != cache.end()) return it->second.mesh;
+    auto mesh = std::make_shared<PrimitiveMesh>();
+    bool closed = true;
+    for (const MeshAsset::Part& part : node.parts) {
+        auto slot = palette.find(part.material);
+        if (slot == palette.end() && !keepOthers) continue;
+        const Color c = slot != palette.end() ? slot->second : part.color;
+        const PrimitiveMesh& src = *part.mesh;
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        if (base + src.vertices.size() > 65535) break;
+        mesh->vertices.insert(mesh->vertices.end(), src.vertices.begin(), src.vertices.end());
+        for (size_t i = 0; i < src.vertices.size(); ++i) {
+            const glm::vec3 own = i < src.colors.size() ? src.colors[i] : glm::vec3(1.0f);
+            mesh->colors.push_back(own * glm::vec3(c.r, c.g, c.b));
+        }
+        for (uint16_t i : src.indices) mesh->indices.push_back(static_cast<uint16_t>(base + i));
+        closed = closed && src.closed;
+    }
+    mesh->closed = closed;
+    mesh->MeasureBounds();
+    cache[key] = {model, mesh};
+    return mesh;
+}
+
+// Materials a look paints; everything else on a figure is its skin or keeps the model's colour.
+bool IsClothing(const std::string& material) {
+    return material == "shirt" || material == "pants" || material == "shoes" || material == "vest";
+}
+
+bool HasClothing(const MeshAsset::Node& node) {
+    for (const MeshAsset::Part& p : node.parts)
+        if (IsClothing(p.material)) return true;
+    return false;
+}
+
+void Place(GameObject* go, const MeshAsset::Node& node) {
+    Transform& t = go->transform();
+    t.SetLocalPosition(node.translation);
+    t.SetLocalRotation(node.rotation);
+    t.SetLocalScale(node.scale);
+}
+
+void Draw(GameObject* go, std::shared_ptr<const PrimitiveMesh> mesh) {
+    if (!mesh || mesh->indices.empty()) return;
     auto* r = go->AddComponent<MeshRenderer>();
-    r->shape = shape;
-    r->material().color = color;
+    r->mesh = std::move(mesh);
+}
+
+// The node's fixed colours (skin and the model's own) on `go`, and the same for its child nodes as child
+// objects; the objects that carry clothes are noted for the looks.
+void Skin(FigureBody& b, GameObject* go, const MeshAsset::Node& node, const Color& skin, int layer) {
+    Palette fixed{{"skin", skin}};
+    for (const MeshAsset::Part& p : node.parts)
+        if (!IsClothing(p.material) && p.material != "skin") fixed[p.material] = p.color;
+    Draw(go, Painted(b.model, node, fixed, false));
+    if (HasClothing(node)) b.dressed.emplace_back(go, &node);
+    for (int c : node.children) {
+        const MeshAsset::Node& child = b.model->nodes[static_cast<size_t>(c)];
+        GameObject* sub = GameObject::Create(child.name.empty() ? "Node" : child.name, &go->transform());
+        sub->layer = layer;
+        Place(sub, child);
+        Skin(b, sub, child, skin, layer);
+    }
+}
+
+// Copies a model's node tree under `parent`, every material painted by `palette` or its own colour.
+void Copy(const std::shared_ptr<const MeshAsset>& model, const MeshAsset::Node& node, GameObject* go,
+          const Palette& palette, int layer) {
+    Draw(go, Painted(model, node, palette, true));
+    for (int c : node.children) {
+        const MeshAsset::Node& child = model->nodes[static_cast<size_t>(c)];
+        GameObject* sub = GameObject::Create(child.name.empty() ? "Node" : child.name, &go->transform());
+        sub->layer = layer;
+        Place(sub, child);
+        Copy(model, child, sub, palette, layer);
+    }
 }
 
 }  // namespace
+
+const FigurePart& FigurePart::Info(int id) {
+    return kParts[static_cast<size_t>(id)];
+}
 
 GameObject* FigureBuilder::Piece(const std::string& name, Transform* parent, PrimitiveType shape,
                                  const glm::vec3& localPos, const glm::vec3& size, const Color& color,
@@ -52,135 +143,118 @@ GameObject* FigureBuilder::Piece(const std::string& name, Transform* parent, Pri
     if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) scale.y *= 0.5f;
     if (shape == PrimitiveType::Plane) scale = {size.x / 10.0f, 1.0f, size.z / 10.0f};
     t.SetLocalScale(scale);
-    Paint(go, shape, color);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->shape = shape;
+    r->material().color = color;
     return go;
 }
 
-FigureBody FigureBuilder::BuildBody(const std::string& name, int layer, const Color& skin, float scale) {
+FigureBody FigureBuilder::BuildBody(const std::string& name, int layer, const Color& skin, float scale,
+                                    std::shared_ptr<const MeshAsset> model) {
     FigureBody b;
+    b.model = std::move(model);
     b.root = GameObject::Create(name);
     b.root->layer = layer;
     b.root->transform().SetLocalScale(glm::vec3(scale));
-    GameObject** slots[] = {&b.head, &b.torso, &b.armL, &b.armR, &b.legL, &b.legR};
-    std::vector<CharacterJoint*> joints;
-    for (size_t i = 0; i < std::size(kParts); ++i) {
-        const PartSpec& s = kParts[i];
-        GameObject* part = Piece(s.name, &b.root->transform(), s.shape, s.centre, s.size, skin, layer);
-        *slots[i] = part;
-        Collider* hit = nullptr;
-        if (s.shape == PrimitiveType::Sphere)
-            hit = part->AddComponent<SphereCollider>();  // radius 0.5 in the part's unit space
-        else
-            hit = part->AddComponent<BoxCollider>();
+    for (int i = 0; i < FigurePart::Count; ++i) {
+        const FigurePart& info = kParts[i];
+        GameObject* part = GameObject::Create(info.name, &b.root->transform());
+        part->layer = layer;
+        b.parts[static_cast<size_t>(i)] = part;
+        // The content check makes sure every part's node is there.
+        const MeshAsset::Node* node = b.model ? b.model->Find(info.name) : nullptr;
+        auto* hit = part->AddComponent<BoxCollider>();
+        if (node) {
+            Place(part, *node);
+            Skin(b, part, *node, skin, layer);
+            glm::vec3 lo, hi;
+            b.model->Bounds(*node, lo, hi);
+            if (lo.x <= hi.x) {
+                hit->center = (lo + hi) * 0.5f;
+                hit->size = glm::max(hi - lo, glm::vec3(0.01f));
+            }
+        }
         b.hitBoxes.push_back(hit);
         auto* rb = part->AddComponent<Rigidbody>();
-        rb->mass = s.mass;
+        rb->mass = info.mass;
         rb->SetKinematic(true);
         b.bodies.push_back(rb);
-        if (part != b.torso) {
-            auto* j = part->AddComponent<CharacterJoint>();
-            j->anchor = s.anchor;
-            joints.push_back(j);
-        }
     }
-    Rigidbody* torsoBody = b.torso->GetComponent<Rigidbody>();
-    for (CharacterJoint* j : joints) j->connectedBody = torsoBody;
+    for (int i = 0; i < FigurePart::Count; ++i) {
+        if (kParts[i].parent < 0) continue;
+        auto* j = b.parts[static_cast<size_t>(i)]->AddComponent<CharacterJoint>();
+        j->anchor = glm::vec3(0.0f);
+        j->connectedBody = b.bodies[static_cast<size_t>(kParts[i].parent)];
+    }
+    b.head = b.parts[FigurePart::Head];
+    b.torso = b.parts[FigurePart::Torso];
     return b;
 }
 
 void FigureBuilder::AddLooks(const FigureBody& body, CharacterPresetSelectionScript& selector,
-                             const std::vector<PresetLook>& looks, const Color& skin) {
+                             const std::vector<PresetLook>& looks, const Color& skin,
+                             const FigureModels& models) {
     const int layer = body.root->layer;
     for (size_t i = 0; i < looks.size(); ++i) {
         const PresetLook& look = looks[i];
         const std::string n = "_" + std::to_string(i);
         CharacterPresetInfo preset;
-        auto add = [&](GameObject* go) { preset.ItemsInPreset.emplace_back(go); };
-        add(Piece("Shirt" + n, &body.torso->transform(), PrimitiveType::Box, {0, 0, 0}, {1.06f, 1.0f, 1.1f},
-                  look.shirt, layer));
-        if (look.hasVest)
-            add(Piece("Vest" + n, &body.torso->transform(), PrimitiveType::Box, {0, 0.06f, 0},
-                      {1.14f, 0.78f, 1.22f}, look.vest, layer));
-        for (GameObject* arm : {body.armL, body.armR})
-            add(Piece("Sleeve" + n, &arm->transform(), PrimitiveType::Box, {0, 0.12f, 0},
-                      {1.12f, 0.78f, 1.12f}, look.shirt, layer));
-        for (GameObject* leg : {body.legL, body.legR}) {
-            add(Piece("Pants" + n, &leg->transform(), PrimitiveType::Box, {0, 0.07f, 0}, {1.1f, 0.86f, 1.1f},
-                      look.pants, layer));
-            add(Piece("Shoe" + n, &leg->transform(), PrimitiveType::Box, {0, -0.44f, 0.1f},
-                      {1.18f, 0.14f, 1.4f}, look.shoes, layer));
+        Palette clothes{{"shirt", look.shirt}, {"pants", look.pants}, {"shoes", look.shoes}};
+        if (look.hasVest) clothes["vest"] = look.vest;
+        for (const auto& [go, node] : body.dressed) {
+            std::shared_ptr<const PrimitiveMesh> mesh = Painted(body.model, *node, clothes, false);
+            if (mesh->indices.empty()) continue;  // a vest on a look without one
+            GameObject* item = GameObject::Create("Clothes" + n, &go->transform());
+            item->layer = layer;
+            Draw(item, std::move(mesh));
+            preset.ItemsInPreset.emplace_back(item);
         }
         if (look.head.kind != HeadwearKind::None)
-            add(BuildHeadwear(&body.head->transform(), look.head, skin, "Headwear" + n, layer));
+            preset.ItemsInPreset.emplace_back(
+                BuildHeadwear(&body.head->transform(), look.head, skin, "Headwear" + n, layer, models));
         preset.SetActive(i == 0);
         selector.AllPresets.push_back(std::move(preset));
     }
 }
 
 GameObject* FigureBuilder::BuildHeadwear(Transform* head, const HeadwearLook& look, const Color& skin,
-                                         const std::string& name, int layer) {
+                                         const std::string& name, int layer, const FigureModels& models) {
     GameObject* hw = GameObject::Create(name, head);
     hw->layer = layer;
-    Transform* t = &hw->transform();
-    const Color c = look.color;
-    using P = PrimitiveType;
-    switch (look.kind) {
-        case HeadwearKind::None:
-            break;
-        case HeadwearKind::Hair:
-            Piece("Hair", t, P::Sphere, {0, 0.12f, -0.04f}, {1.06f, 0.86f, 1.08f}, c, layer);
-            break;
-        case HeadwearKind::Cap:
-            Piece("Crown", t, P::Sphere, {0, 0.2f, 0}, {1.08f, 0.7f, 1.08f}, c, layer);
-            Piece("Brim", t, P::Box, {0, 0.14f, 0.5f}, {0.8f, 0.06f, 0.45f}, c, layer);
-            break;
-        case HeadwearKind::Beanie:
-            Piece("Knit", t, P::Sphere, {0, 0.22f, 0}, {1.1f, 0.82f, 1.1f}, c, layer);
-            break;
-        case HeadwearKind::Helmet:
-            Piece("Shell", t, P::Sphere, {0, 0.18f, 0}, {1.22f, 0.92f, 1.22f}, c, layer);
-            Piece("Rim", t, P::Cylinder, {0, 0.08f, 0}, {1.28f, 0.06f, 1.28f}, c, layer);
-            break;
-        case HeadwearKind::Balaclava:
-            Piece("Mask", t, P::Sphere, {0, 0, 0}, {1.07f, 1.07f, 1.07f}, c, layer);
-            Piece("EyeSlit", t, P::Box, {0, 0.08f, 0.46f}, {0.6f, 0.14f, 0.16f}, skin, layer);
-            break;
-        case HeadwearKind::Beret:
-            Piece("Beret", t, P::Cylinder, {0.06f, 0.42f, 0}, {1.02f, 0.16f, 1.0f}, c, layer, {0, 0, 12});
-            break;
-        case HeadwearKind::Bandana:
-            Piece("Band", t, P::Box, {0, 0.2f, 0}, {1.08f, 0.22f, 1.08f}, c, layer);
-            break;
-        case HeadwearKind::Cowboy:
-            Piece("Brim", t, P::Cylinder, {0, 0.3f, 0}, {1.7f, 0.06f, 1.7f}, c, layer);
-            Piece("Crown", t, P::Cylinder, {0, 0.5f, 0}, {0.95f, 0.4f, 0.95f}, c, layer);
-            break;
-        case HeadwearKind::TopHat:
-            Piece("Brim", t, P::Cylinder, {0, 0.35f, 0}, {1.4f, 0.06f, 1.4f}, c, layer);
-            Piece("Crown", t, P::Cylinder, {0, 0.75f, 0}, {0.85f, 0.8f, 0.85f}, c, layer);
-            break;
+    auto it = models.headwear.find(look.kind);
+    if (look.kind == HeadwearKind::None || it == models.headwear.end() || !it->second) return hw;
+    const Palette palette{{"hat", look.color}, {"skin", skin}};
+    for (int root : it->second->roots) {
+        const MeshAsset::Node& node = it->second->nodes[static_cast<size_t>(root)];
+        GameObject* go = GameObject::Create(node.name.empty() ? "Node" : node.name, &hw->transform());
+        go->layer = layer;
+        Place(go, node);
+        Copy(it->second, node, go, palette, layer);
     }
     return hw;
 }
 
 GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, const std::string& name,
-                                    int layer) {
+                                    int layer, const FigureModels& models) {
     GameObject* gun = GameObject::Create(name, parent);
     gun->layer = layer;
-    Transform* t = &gun->transform();
-    const float L = look.length;
-    using P = PrimitiveType;
-    Piece("Body", t, P::Box, {0, 0, 0.05f * L}, {0.07f, 0.1f, 0.5f * L}, look.body, layer);
-    Piece("Stock", t, P::Box, {0, -0.03f, -0.32f * L}, {0.06f, 0.13f, 0.28f}, look.body, layer);
-    Piece("Barrel", t, P::Cylinder, {0, 0.02f, 0.575f * L}, {0.03f, 0.55f * L, 0.03f}, look.accent, layer,
-          {90, 0, 0});
-    Piece("Magazine", t, P::Box, {0, -0.1f, 0.08f * L}, {0.05f, 0.13f, 0.07f}, look.accent, layer);
-    if (look.scope)
-        Piece("Scope", t, P::Cylinder, {0, 0.1f, 0.05f * L}, {0.05f, 0.26f, 0.05f}, look.accent, layer,
-              {90, 0, 0});
-    GameObject* muzzle = GameObject::Create("Muzzle", t);
-    muzzle->layer = layer;
-    muzzle->transform().SetLocalPosition({0, 0.02f, 0.85f * L});
+    gun->transform().SetLocalScale({1, 1, look.length});
+    if (models.rifle) {
+        const Palette palette{{"body", look.body}, {"accent", look.accent}};
+        for (int root : models.rifle->roots) {
+            const MeshAsset::Node& node = models.rifle->nodes[static_cast<size_t>(root)];
+            // The model's root is the gun itself: its children go straight under this object.
+            Place(gun, node);
+            gun->transform().SetLocalScale(node.scale * glm::vec3(1, 1, look.length));
+            Copy(models.rifle, node, gun, palette, layer);
+        }
+    }
+    if (Transform* scope = gun->transform().Find("Scope")) scope->gameObject()->SetActive(look.scope);
+    if (!gun->transform().Find("Muzzle")) {
+        GameObject* muzzle = GameObject::Create("Muzzle", &gun->transform());
+        muzzle->layer = layer;
+        muzzle->transform().SetLocalPosition({0, 0.02f, 0.85f});
+    }
     return gun;
 }
 

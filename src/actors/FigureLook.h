@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,18 @@ struct FlyingBoxLook {
     Color balloon{0.9f, 0.2f, 0.25f, 1};
 };
 
+struct MeshAsset;
+
+// The models the figures are made of: the body (its parts' nodes are the hit boxes), the rifle and the
+// headwear of every kind a look or a shop hat wears.
+struct FigureModels {
+    std::shared_ptr<const MeshAsset> human, rifle;
+    std::map<HeadwearKind, std::shared_ptr<const MeshAsset>> headwear;
+};
+
 // Every figure look the templates are built from.
 struct FigureContent {
+    FigureModels models;
     FigureKindLook enemy, boss, civilian, captive;
     Color playerSkin{0.85f, 0.66f, 0.5f, 1};
     GunLook enemyGun;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <utility>
 
 #include "actors/FigureBuilder.h"
 #include "actors/FigureParams.h"
@@ -14,15 +15,27 @@
 namespace ls {
 
 namespace {
-// Where a part turns when it has no joint, in its own unit space: shoulders and hips at the top.
-constexpr glm::vec3 kDefaultPivot[] = {{0, -0.5f, 0}, {0, 0, 0},    {0, 0.45f, 0},
-                                       {0, 0.45f, 0}, {0, 0.5f, 0}, {0, 0.5f, 0}};
+using P = FigurePart;
+constexpr int kGun = FigurePose::kPartCount;  // the carried rifle's pitch in Angles
 // Degrees from the target under which a part is taken as there, so a held pose stops writing transforms.
 constexpr float kSettled = 0.05f;
+// Degrees the knee bends per degree the thigh swings back.
+constexpr float kKneeBend = 1.1f;
+// How far the rifle points down while it is not aimed.
+constexpr float kLowReady = 38.0f;
 
-constexpr uint32_t Bit(FigurePose::Part p) {
-    return 1u << p;
+constexpr uint32_t Bit(int channel) {
+    return 1u << channel;
 }
+
+// The shouldered rifle: the right hand on the grip in front of the right shoulder, the left one under
+// the fore-end, both forearms along the barrel.
+constexpr glm::vec3 kAimUpperR{-60, -10, 20}, kAimLowerR{-80, -40, 0};
+constexpr glm::vec3 kAimUpperL{-60, 50, -40}, kAimLowerL{-50, 40, 0};
+// The rifle held low across the body, the forearms under the chest, so a shot at the chest meets the
+// torso.
+constexpr glm::vec3 kLowUpperR{0, 0, 4}, kLowLowerR{-50, -30, 0};
+constexpr glm::vec3 kLowUpperL{-15, 30, -8}, kLowLowerL{-50, 35, 0};
 }  // namespace
 
 const char* FigurePose::PoseName(Pose p) {
@@ -47,19 +60,23 @@ const char* FigurePose::PoseName(Pose p) {
 
 void FigurePose::Setup(const FigureBody& body, Animator* a) {
     animator = a;
-    const std::vector<GameObject*> all = body.Parts();
     for (int p = 0; p < kPartCount; ++p) {
-        GameObject* part = all[static_cast<size_t>(p)];
+        GameObject* part = body.parts[static_cast<size_t>(p)];
         parts[static_cast<size_t>(p)] = part;
         if (!part) continue;
         auto* offset = part->AddComponent<PoseOffset>();
         const auto* joint = part->GetComponent<CharacterJoint>();
-        offset->pivot = joint ? joint->anchor : kDefaultPivot[p];
+        offset->pivot = joint ? joint->anchor : glm::vec3(0.0f);
     }
     // A steady phase per figure, from its name, so a crowd does not walk in step and a run repeats.
     uint32_t h = 2166136261u;
     for (char c : body.root->name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     phase_ = static_cast<float>(h % 997) * 0.0063f;
+}
+
+void FigurePose::Carry(GameObject* holder, const glm::vec3& grip) {
+    carried = holder;
+    grip_ = grip;
 }
 
 FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose) {
@@ -73,53 +90,78 @@ FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose) {
     return Pose::Idle;
 }
 
-FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase) {
+FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase, bool armed) {
     Goal g;
     Angles& a = g.angles;
     const float swing = std::sin(t * 2.0f * std::numbers::pi_v<float> * 1.6f + phase);
+    // The knees follow the thighs (see LateUpdate).
     auto walkLegs = [&] {
-        a[LegL] = {28.0f * swing, 0, 0};
-        a[LegR] = {-28.0f * swing, 0, 0};
-        g.timed |= Bit(LegL) | Bit(LegR);
+        a[P::UpperLegL] = {28.0f * swing, 0, 0};
+        a[P::UpperLegR] = {-28.0f * swing, 0, 0};
+        g.timed |= Bit(P::UpperLegL) | Bit(P::UpperLegR);
     };
+    auto lowReady = [&](float sway) {
+        a[P::UpperArmR] = kLowUpperR + glm::vec3(sway, 0, 0);
+        a[P::LowerArmR] = kLowLowerR;
+        a[P::UpperArmL] = kLowUpperL + glm::vec3(sway, 0, 0);
+        a[P::LowerArmL] = kLowLowerL;
+        a[kGun] = {kLowReady + sway, 0, 0};
+        g.timed |= Bit(P::UpperArmR) | Bit(P::UpperArmL) | Bit(kGun);
+    };
+    const uint32_t arms = Bit(P::UpperArmL) | Bit(P::UpperArmR) | Bit(P::LowerArmL) | Bit(P::LowerArmR);
     switch (pose) {
         case Pose::Idle:
         case Pose::Loose: {
             const float breathe = std::sin(t * 1.7f + phase);
-            a[ArmL] = {2.0f * breathe, 0, -4};
-            a[ArmR] = {2.0f * breathe, 0, 4};
-            g.timed |= Bit(ArmL) | Bit(ArmR);
+            if (armed) {
+                lowReady(1.5f * breathe);
+            } else {
+                a[P::UpperArmL] = {2.0f * breathe, 0, -4};
+                a[P::UpperArmR] = {2.0f * breathe, 0, 4};
+                a[P::LowerArmL] = a[P::LowerArmR] = {-8, 0, 0};
+                g.timed |= Bit(P::UpperArmL) | Bit(P::UpperArmR);
+            }
             break;
         }
         case Pose::Walk:
             walkLegs();
-            a[ArmL] = {-20.0f * swing, 0, -3};
-            a[ArmR] = {20.0f * swing, 0, 3};
-            g.timed |= Bit(ArmL) | Bit(ArmR);
+            if (armed) {
+                lowReady(4.0f * swing);
+            } else {
+                a[P::UpperArmL] = {-20.0f * swing, 0, -3};
+                a[P::UpperArmR] = {20.0f * swing, 0, 3};
+                a[P::LowerArmL] = {-15.0f - 10.0f * std::max(swing, 0.0f), 0, 0};
+                a[P::LowerArmR] = {-15.0f - 10.0f * std::max(-swing, 0.0f), 0, 0};
+                g.timed |= arms;
+            }
             break;
         case Pose::WalkAim:
             walkLegs();
             [[fallthrough]];
         case Pose::Aim:
-            // Rifle up: the right arm straight forward, the left one across to hold the barrel.
-            a[ArmR] = {-86, 0, 0};
-            a[ArmL] = {-80, 28, 0};
-            a[Head] = {4, 0, 0};
+            a[P::UpperArmR] = kAimUpperR;
+            a[P::LowerArmR] = kAimLowerR;
+            a[P::UpperArmL] = kAimUpperL;
+            a[P::LowerArmL] = kAimLowerL;
+            a[P::Head] = {6, 0, 0};
             break;
         case Pose::Scared: {
             const float shake = 3.0f * std::sin(t * 31.0f + phase);
-            a[ArmL] = {-168.0f + shake, 0, -14};
-            a[ArmR] = {-168.0f - shake, 0, 14};
-            a[Head] = {12, 0, 0};
-            g.timed |= Bit(ArmL) | Bit(ArmR);
+            a[P::UpperArmL] = {-168.0f + shake, 0, -14};
+            a[P::UpperArmR] = {-168.0f - shake, 0, 14};
+            a[P::LowerArmL] = a[P::LowerArmR] = {-25, 0, 0};
+            a[P::Head] = {12, 0, 0};
+            g.timed |= Bit(P::UpperArmL) | Bit(P::UpperArmR);
             break;
         }
         case Pose::Cheer: {
             const float wave = std::sin(t * 9.0f + phase);
-            a[ArmL] = {-160.0f + 12.0f * wave, 0, -22};
-            a[ArmR] = {-160.0f - 12.0f * wave, 0, 22};
-            a[Head] = {-10, 0, 0};
-            g.timed |= Bit(ArmL) | Bit(ArmR);
+            a[P::UpperArmL] = {-160.0f + 12.0f * wave, 0, -22};
+            a[P::UpperArmR] = {-160.0f - 12.0f * wave, 0, 22};
+            a[P::LowerArmL] = {-15.0f - 10.0f * wave, 0, 0};
+            a[P::LowerArmR] = {-15.0f + 10.0f * wave, 0, 0};
+            a[P::Head] = {-10, 0, 0};
+            g.timed |= arms;
             break;
         }
     }
@@ -145,6 +187,7 @@ bool FigurePose::LinkParts() {
             pc = PartComponents{};
             l.part = part;
             l.t = part ? &part->transform() : nullptr;
+            first_ = true;
         }
         if (part) {
             if (!pc.offset) pc.offset = part->GetComponent<PoseOffset>();
@@ -161,10 +204,11 @@ bool FigurePose::Loose() const {
     return false;
 }
 
-// Whether every posed part still has the turn this pose last gave it.
+// Whether every part, and the carried rifle, still has what this pose last gave it.
 bool FigurePose::Held() const {
     for (const PartLink& l : links_)
         if (l.t && l.written != UINT64_MAX && l.t->version() != l.written) return false;
+    if (const GameObject* gun = carried.get(); gun && gun->transform().version() != gunWritten_) return false;
     return true;
 }
 
@@ -189,22 +233,67 @@ void FigurePose::LateUpdate() {
         return;
     }
     if (resting_ && Held()) return;
-    const Goal goal = Target(pose_, static_cast<float>(Time::time()), phase_);
+    GameObject* gun = carried.get();
+    const Goal goal = Target(pose_, static_cast<float>(Time::time()), phase_, gun != nullptr);
     const float k = 1.0f - std::exp(-14.0f * std::max(Time::deltaTime(), 0.0f));
     bool resting = goal.timed == 0;
-    for (size_t p = 0; p < kPartCount; ++p) {
+    uint32_t changed = first_ ? ~0u : 0u;
+    for (size_t p = 0; p < current_.size(); ++p) {
         glm::vec3& c = current_[p];
         const glm::vec3 was = c, target = goal.angles[p];
         const glm::vec3 gap = target - c;
         c = glm::dot(gap, gap) < kSettled * kSettled ? target : c + gap * k;
         if (c != target) resting = false;
-        PartLink& l = links_[p];
-        PoseOffset* offset = components_[p].offset.get();
+        if (c != was) changed |= Bit(static_cast<int>(p));
+    }
+    // A leg swinging back bends at the knee, one coming forward is straight: taken from the thigh as it
+    // is now, so the two never part however the pose eases.
+    for (const auto& [thigh, knee] :
+         {std::pair{P::UpperLegL, P::LowerLegL}, std::pair{P::UpperLegR, P::LowerLegR}}) {
+        const glm::vec3 bent{kKneeBend * std::max(current_[thigh].x, 0.0f), 0, 0};
+        if (bent != current_[knee]) changed |= Bit(knee);
+        current_[knee] = bent;
+    }
+    first_ = false;
+    // Parents come before the parts that hang from them; a lower limb turns with its upper one, about
+    // where the joint above it has moved to.
+    std::array<glm::quat, kPartCount> total;
+    std::array<glm::vec3, kPartCount> shift{};
+    uint32_t moved = 0;
+    for (int p = 0; p < kPartCount; ++p) {
+        const size_t i = static_cast<size_t>(p);
+        PartLink& l = links_[i];
+        PartComponents& pc = components_[i];
+        if (changed & Bit(p)) pc.own = Quat::Euler(current_[i]);
+        total[i] = pc.own;
+        PoseOffset* offset = pc.offset.get();
         if (!offset) continue;
-        // An unchanged turn on a part nobody else moved would write nothing anyway.
-        if (c == was && l.t->version() == l.written) continue;
-        offset->SetTurn(Quat::Euler(c));
+        bool move = (changed & Bit(p)) || l.t->version() != l.written;
+        const int up = FigurePart::Info(p).parent;
+        if (up >= 0 && up != P::Torso) {
+            const size_t u = static_cast<size_t>(up);
+            if (PoseOffset* above = components_[u].offset.get()) {
+                const glm::vec3 joint = above->RestPivot(), own = offset->RestPivot();
+                shift[i] = joint + shift[u] + total[u] * (own - joint) - own;
+                total[i] = total[u] * total[i];
+                move = move || (moved & Bit(up));
+            }
+        }
+        if (!move) continue;
+        moved |= Bit(p);
+        offset->SetTurn(total[i], shift[i]);
         l.written = l.t->version();
+    }
+    PoseOffset* forearm = components_[P::LowerArmR].offset.get();
+    if (gun && forearm &&
+        ((moved & Bit(P::LowerArmR)) || (changed & Bit(kGun)) || gun->transform().version() != gunWritten_)) {
+        const Transform& f = forearm->transform();
+        const glm::vec3 elbow = forearm->RestPivot();
+        const glm::vec3 grip = forearm->restPosition() + forearm->restRotation() * (f.localScale() * grip_);
+        Transform& g = gun->transform();
+        g.SetLocalPosition(elbow + shift[P::LowerArmR] + total[P::LowerArmR] * (grip - elbow));
+        g.SetLocalRotation(Quat::Euler(current_[kGun]));
+        gunWritten_ = g.version();
     }
     resting_ = resting;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "actors/FigureBuilder.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -11,25 +12,31 @@ namespace ls {
 class Animator;
 class PoseOffset;
 class Rigidbody;
-struct FigureBody;
 
-// The body pose of a human figure, from its animator: walking swings the legs and arms, an alerted enemy
-// holds its rifle up, a scared civilian raises both arms, a cheering one waves them overhead; a figure whose
-// parts have gone loose (a ragdoll) or whose animator is off is left alone. The pose turns each part about
-// its joint through the part's PoseOffset, after all updates, on the scaled clock, so it is the same in a
-// headless run and the hit boxes follow it. A part is written only when its turn changed or someone else
-// moved it, and a held pose that has settled costs a few comparisons a frame.
+// The body pose of a human figure, from its animator: walking swings the legs (the knee bending on the
+// back stroke) and the arms, an alerted enemy shoulders its rifle, a scared civilian raises both arms, a
+// cheering one waves them overhead; a figure whose parts have gone loose (a ragdoll) or whose animator is
+// off is left alone. Each part turns about its joint through its PoseOffset, a lower limb on top of the
+// upper one it hangs from; a carried rifle sits in the right hand. It runs after all updates, on the
+// scaled clock, so it is the same in a headless run and the hit boxes follow it. A part is written only
+// when its turn (or the one of the limb it hangs from) changed or someone else moved it, and a held pose
+// that has settled costs a few comparisons a frame.
 class FigurePose : public Component {
     LS_COMPONENT(FigurePose)
 public:
     enum class Pose { Idle, Walk, Aim, WalkAim, Scared, Cheer, Loose };
-    enum Part { Head, Torso, ArmL, ArmR, LegL, LegR, kPartCount };
+    static constexpr int kPartCount = FigurePart::Count;
 
     Ref<Animator> animator;
     std::array<Ref<GameObject>, kPartCount> parts;
+    // Held in the right hand, its forward along the aim when alerted and pointing low otherwise.
+    Ref<GameObject> carried;
 
     // Takes the figure's animator and parts and gives each part a PoseOffset about its joint.
     void Setup(const FigureBody& body, Animator* animator);
+    // `holder` (a child of the figure's root) is held in the right hand from now on; `grip` is the hand's
+    // point that holds it, in the right lower arm's space.
+    void Carry(GameObject* holder, const glm::vec3& grip);
     Pose pose() const { return pose_; }
     static const char* PoseName(Pose p);
     static Pose Choose(const Animator& animator, bool loose);
@@ -38,10 +45,13 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 private:
-    using Angles = std::array<glm::vec3, kPartCount>;  // Euler degrees per part, in the figure's frame
+    // Euler degrees per part, each in the frame of the part it hangs from; the last entry is the pitch
+    // of a carried rifle.
+    static constexpr int kChannels = kPartCount + 1;
+    using Angles = std::array<glm::vec3, kChannels>;
     struct Goal {
         Angles angles{};
-        uint32_t timed = 0;  // one bit per part whose angles move with the clock
+        uint32_t timed = 0;  // one bit per channel whose angles move with the clock
     };
     // What a held pose reads of one part every frame, kept apart from the components so a settled crowd
     // touches little memory: the part as linked, its transform, and that transform's version after the
@@ -52,13 +62,14 @@ private:
         uint64_t written = UINT64_MAX;  // never
         bool bodied = false;            // it had a body when linked, so it lives while no body changed
     };
-    // The part's components, found once.
+    // The part's components, found once, and its rotation from its own angles.
     struct PartComponents {
         Ref<PoseOffset> offset;
         Ref<Rigidbody> body;
+        glm::quat own{1, 0, 0, 0};
     };
 
-    static Goal Target(Pose pose, float time, float phase);
+    static Goal Target(Pose pose, float time, float phase, bool armed);
     bool LinkParts();
     bool Loose() const;
     bool Held() const;
@@ -66,12 +77,15 @@ private:
     Angles current_{};
     std::array<PartLink, kPartCount> links_{};
     std::array<PartComponents, kPartCount> components_{};
+    glm::vec3 grip_{0.0f};
+    uint64_t gunWritten_ = UINT64_MAX;
     Ref<Animator> seenAnimator_;
     uint64_t seenChanges_ = 0;
     uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
     bool loose_ = false;
     bool seenLoose_ = false;
     bool resting_ = false;  // every part at a target that does not move with the clock
+    bool first_ = true;     // nothing written yet
     Pose pose_ = Pose::Idle;
     float phase_ = 0;
 };

@@ -28,35 +28,50 @@ using P = PrimitiveType;
 
 // Root, animator, parts and looks of a human figure.
 FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& kind) {
-    FigureBody body = FigureBuilder::BuildBody(name, layer, kind.skin, kind.scale);
+    const FigureModels& models = LoadedContent().figures.models;
+    FigureBody body = FigureBuilder::BuildBody(name, layer, kind.skin, kind.scale, models.human);
     auto* anim = body.root->AddComponent<Animator>();
     anim->SetBool(FigureParams::Move, false);
     anim->SetBool(FigureParams::Alert, false);
     body.root->AddComponent<FigurePose>()->Setup(body, anim);
     auto* looks = body.root->AddComponent<CharacterPresetSelectionScript>();
-    FigureBuilder::AddLooks(body, *looks, kind.presets, kind.skin);
+    FigureBuilder::AddLooks(body, *looks, kind.presets, kind.skin, models);
     return body;
 }
 
-// The enemy's rifle: dropped on death, so its collider and its timed remover wait disabled.
-void AddEnemyGun(GameObject* root, const GunLook& look) {
+// Where the right hand closes round a grip, in the right lower arm's space: in the palm, a little short
+// of the fingertips.
+glm::vec3 RightGrip(const FigureBody& body) {
+    if (Transform* hand = body.parts[FigurePart::LowerArmR]->transform().Find("HandR"))
+        return hand->localPosition() + hand->localRotation() * glm::vec3(0, -0.05f, 0);
+    return {0, -0.3f, 0};
+}
+
+// The enemy's rifle, in its right hand: dropped on death, so its collider and its timed remover wait
+// disabled.
+void AddEnemyGun(const FigureBody& body, const GunLook& look) {
+    GameObject* root = body.root;
     GameObject* holder = GameObject::Create("GunHolder", &root->transform());
     holder->layer = GameLayers::Props;
-    holder->transform().SetLocalPosition({0.18f, 1.12f, 0.26f});
+    holder->transform().SetLocalPosition({0.18f, 1.0f, 0.26f});
+    root->GetComponent<FigurePose>()->Carry(holder, RightGrip(body));
     auto* col = holder->AddComponent<BoxCollider>();
-    col->size = {0.1f, 0.2f, 1.1f * look.length};
-    col->center = {0, 0, 0.2f};
+    col->size = {0.08f, 0.2f, 1.2f * look.length};
+    col->center = {0, 0, 0.2f * look.length};
     col->SetEnabled(false);
     auto* remover = holder->AddComponent<AutoDisablerOrDestroyer>();
     remover->IsToDestroy = true;
     remover->SetEnabled(false);
-    GameObject* rifle = FigureBuilder::BuildGun(&holder->transform(), look, "Rifle", GameLayers::Props);
-    Transform* muzzle = rifle->transform().Find("Muzzle");
+    GameObject* rifle = FigureBuilder::BuildGun(&holder->transform(), look, "Rifle", GameLayers::Props,
+                                                LoadedContent().figures.models);
+    // The rifle sits on the holder's origin, stretched to its length.
+    const glm::vec3 muzzleAt =
+        rifle->transform().localScale() * rifle->transform().Find("Muzzle")->localPosition();
     GameObject* spawn = GameObject::Create("BulletSpawnPoint", &holder->transform());
-    spawn->transform().SetLocalPosition(muzzle->localPosition());
-    GameObject* flash = FigureBuilder::Piece(
-        "MuzzleFlash", &holder->transform(), P::Sphere, muzzle->localPosition() + glm::vec3(0, 0, 0.06f),
-        {0.12f, 0.12f, 0.2f}, Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
+    spawn->transform().SetLocalPosition(muzzleAt);
+    GameObject* flash = FigureBuilder::Piece("MuzzleFlash", &holder->transform(), P::Sphere,
+                                             muzzleAt + glm::vec3(0, 0, 0.06f), {0.12f, 0.12f, 0.2f},
+                                             Color{1, 0.85f, 0.3f, 1}, GameLayers::Props);
     Material& m = flash->GetComponent<MeshRenderer>()->material();
     m.emissionColor = {1, 0.7f, 0.2f, 1};
     m.EnableKeyword("_EMISSION");
@@ -72,7 +87,7 @@ void AddEnemyGun(GameObject* root, const GunLook& look) {
 FigureBody BuildArmed(const std::string& name, int layer, bool boss) {
     const FigureContent& f = LoadedContent().figures;
     FigureBody body = BuildHuman(name, layer, boss ? f.boss : f.enemy);
-    AddEnemyGun(body.root, f.enemyGun);
+    AddEnemyGun(body, f.enemyGun);
     return body;
 }
 
@@ -188,9 +203,9 @@ GameObject* BuildPlayerModel(const char* name) {
     FigureBody body = BuildHuman(name, GameLayers::Player, kind);
     auto* looks = body.root->GetComponent<CharacterPresetSelectionScript>();
     for (size_t i = 0; i < content.shop.hats.size(); ++i) {
-        GameObject* hat =
-            FigureBuilder::BuildHeadwear(&body.head->transform(), content.shop.hats[i].hat, kind.skin,
-                                         "Hat_" + std::to_string(i), GameLayers::Player);
+        GameObject* hat = FigureBuilder::BuildHeadwear(&body.head->transform(), content.shop.hats[i].hat,
+                                                       kind.skin, "Hat_" + std::to_string(i),
+                                                       GameLayers::Player, content.figures.models);
         hat->SetActive(i == 0);
         looks->AllHats.emplace_back(hat);
     }
@@ -198,8 +213,9 @@ GameObject* BuildPlayerModel(const char* name) {
     holder->layer = GameLayers::Player;
     holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
     for (size_t i = 0; i < content.shop.guns.size(); ++i) {
-        GameObject* gun = FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
-                                                  "Gun_" + std::to_string(i), GameLayers::Player);
+        GameObject* gun =
+            FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
+                                    "Gun_" + std::to_string(i), GameLayers::Player, content.figures.models);
         gun->SetActive(i == 0);
         looks->AllGuns.emplace_back(gun);
     }

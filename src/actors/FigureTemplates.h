@@ -6,9 +6,10 @@ namespace ls {
 // The templates of every figure and prop a mission spawns, built from the figure and shop content.
 //
 // A human figure's root carries an Animator (FigureParams), its FigurePose and a
-// CharacterPresetSelectionScript; its children "Head", "Torso", "ArmL", "ArmR", "LegL" and "LegR" each carry
-// a primitive, a hit-box collider on the figure's layer (EnemyHitBox, CiviHitBox or Player) and a kinematic
-// Rigidbody, joined to the torso with a CharacterJoint for the ragdoll. Preset 0 is shown as built.
+// CharacterPresetSelectionScript; its children, one per FigurePart ("Head", "Torso", "UpperArmL", ...,
+// "LowerLegR"), are placed and drawn from content/models/human.gltf and each carry a hit-box collider on the
+// figure's layer (EnemyHitBox, CiviHitBox or Player) and a kinematic Rigidbody, joined to the part they hang
+// from with a CharacterJoint for the ragdoll. Preset 0 is shown as built.
 //
 // Behaviours (EnemyAi, CiviAi, TrapAi, ExplosiveScript, FlyingBoxScript, the hit boxes) are added to these
 // templates where FigureTemplates.cpp marks them.

@@ -68,7 +68,8 @@ Figure BuildFigure(Transform* parent) {
     Transform* root = &f.root->transform();
     f.upperBody = Point("UpperBody", root, kWaist);
     f.upperBody->layer = GameLayers::Player;
-    for (const char* part : {"Torso", "Head", "ArmL", "ArmR", "GunHolder"})
+    for (const char* part :
+         {"Torso", "Head", "UpperArmL", "UpperArmR", "LowerArmL", "LowerArmR", "GunHolder"})
         if (Transform* t = root->Find(part)) t->SetParent(&f.upperBody->transform(), true);
     Transform* holder = f.upperBody->transform().Find("GunHolder");
     f.gunHolder = holder ? holder->gameObject() : f.upperBody;

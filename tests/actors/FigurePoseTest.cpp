@@ -15,10 +15,6 @@ using namespace ls;
 
 namespace {
 
-// Where a part's far end is: the hand of an arm, the foot of a leg (the bottom of its unit box).
-glm::vec3 End(const GameObject* part) {
-    return part->transform().TransformPoint({0, -0.5f, 0});
-}
 glm::vec3 Joint(const GameObject* part) {
     return part->transform().TransformPoint(part->GetComponent<PoseOffset>()->pivot);
 }
@@ -27,6 +23,18 @@ struct FigurePoseTest : FigureMission {
     static GameObject* PartOf(Component* figure, const char* name) {
         Transform* t = figure->transform().Find(name);
         return t ? t->gameObject() : nullptr;
+    }
+    // The wrist of side 'L' or 'R', where the hand hangs from the lower arm; the ankle likewise.
+    static glm::vec3 Wrist(Component* figure, char side) {
+        const std::string s(1, side);
+        return figure->transform().Find("LowerArm" + s + "/Hand" + s)->position();
+    }
+    static glm::vec3 Ankle(Component* figure, char side) {
+        const std::string s(1, side);
+        return figure->transform().Find("LowerLeg" + s + "/Boot" + s)->position();
+    }
+    static glm::vec3 Shoulder(Component* figure, char side) {
+        return Joint(PartOf(figure, side == 'L' ? "UpperArmL" : "UpperArmR"));
     }
 };
 
@@ -54,9 +62,13 @@ TEST_P(FigurePoseCases, TheBodyShowsWhatTheFigureIsDoing) {
 }
 
 void HandsOverHead(Component* ai, const char* name) {
-    const float head = FigurePoseTest::PartOf(ai, "Head")->transform().position().y;
-    for (const char* arm : {"ArmL", "ArmR"})
-        EXPECT_GT(End(FigurePoseTest::PartOf(ai, arm)).y, head) << name << " " << arm;
+    // The head's object sits on the neck; its crown is about a quarter metre higher.
+    const float crown = FigurePoseTest::PartOf(ai, "Head")->transform().position().y + 0.25f;
+    for (char side : {'L', 'R'}) EXPECT_GT(FigurePoseTest::Wrist(ai, side).y, crown) << name << " " << side;
+}
+
+glm::vec3 GunForward(Component* ai) {
+    return ai->transform().Find("GunHolder")->forward();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,24 +77,40 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"alerted enemy", false,
                  [](Component* ai) { static_cast<EnemyAi*>(ai)->SetEnemyAlert(true); }, FigurePose::Pose::Aim,
                  [](Component* ai, const char* name) {
-                     // The rifle arm straight out in front at shoulder height.
-                     const GameObject* arm = FigurePoseTest::PartOf(ai, "ArmR");
-                     const glm::vec3 reach = End(arm) - Joint(arm);
-                     EXPECT_GT(glm::dot(reach, ai->transform().forward()), 0.45f) << name;
-                     EXPECT_LT(std::abs(reach.y), 0.1f) << name;
+                     // The rifle shouldered: the right hand out in front at shoulder height, the barrel
+                     // along the figure's forward.
+                     const glm::vec3 reach =
+                         FigurePoseTest::Wrist(ai, 'R') - FigurePoseTest::Shoulder(ai, 'R');
+                     EXPECT_GT(glm::dot(reach, ai->transform().forward()), 0.25f) << name;
+                     EXPECT_LT(std::abs(reach.y), 0.15f) << name;
+                     EXPECT_GT(glm::dot(GunForward(ai), ai->transform().forward()), 0.95f) << name;
+                     const glm::vec3 grip = ai->transform().Find("GunHolder")->position();
+                     EXPECT_LT(glm::distance(grip, FigurePoseTest::Wrist(ai, 'R')), 0.12f)
+                         << name << ": in the hand";
                  }},
         PoseCase{"scared civilian", true, [](Component* ai) { static_cast<CiviAi*>(ai)->IsScared = true; },
                  FigurePose::Pose::Scared, HandsOverHead},
         PoseCase{"cheering civilian", true,
                  [](Component*) { GameManager::instance->gameplayState = GameplayState::Won; },
                  FigurePose::Pose::Cheer, HandsOverHead},
-        PoseCase{"calm enemy", false, [](Component*) {}, FigurePose::Pose::Idle,
-                 [](Component* ai, const char* name) {
-                     for (const char* arm : {"ArmL", "ArmR"}) {
-                         const GameObject* a = FigurePoseTest::PartOf(ai, arm);
-                         EXPECT_LT(End(a).y, Joint(a).y - 0.5f) << name << ": arms hang " << arm;
-                     }
-                 }}),
+        PoseCase{
+            "calm enemy", false, [](Component*) {}, FigurePose::Pose::Idle,
+            [](Component* ai, const char* name) {
+                // The rifle held low in both hands, pointing ahead and down.
+                for (char side : {'L', 'R'})
+                    EXPECT_LT(FigurePoseTest::Wrist(ai, side).y, FigurePoseTest::Shoulder(ai, side).y - 0.25f)
+                        << name << " " << side;
+                const glm::vec3 gun = GunForward(ai);
+                EXPECT_GT(glm::dot(gun, ai->transform().forward()), 0.5f) << name;
+                EXPECT_LT(gun.y, -0.3f) << name;
+            }},
+        PoseCase{
+            "calm civilian", true, [](Component*) {}, FigurePose::Pose::Idle,
+            [](Component* ai, const char* name) {
+                for (char side : {'L', 'R'})
+                    EXPECT_LT(FigurePoseTest::Wrist(ai, side).y, FigurePoseTest::Shoulder(ai, side).y - 0.45f)
+                        << name << ": the arms hang " << side;
+            }}),
     [](const auto& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
@@ -91,16 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FigurePoseTest, TheHitBoxFollowsTheRaisedArm) {
     EnemyAi* e = SpawnEnemy(25);
-    GameObject* arm = PartOf(e, "ArmR");
+    GameObject* arm = PartOf(e, "LowerArmR");
     Frames(2);
-    const glm::vec3 restCentre = arm->transform().position();
+    const glm::vec3 restCentre = arm->GetComponent<Collider>()->WorldCenter();
     e->SetEnemyAlert(true);
     Run(1.5);
     const glm::vec3 forward = e->transform().forward();
     const Collider* box = arm->GetComponent<Collider>();
     ASSERT_NE(box, nullptr);
-    // A shot from in front at the raised hand strikes the arm...
-    const glm::vec3 hand = arm->transform().TransformPoint({0, -0.4f, 0});
+    // A shot from in front at the raised forearm strikes it...
+    const glm::vec3 hand = arm->transform().TransformPoint({0, -0.15f, 0});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(hand + forward * 3.0f, -forward, hit, 10.0f, GameLayers::ShotMask));
     EXPECT_EQ(hit.collider, box);
@@ -114,8 +142,7 @@ TEST_F(FigurePoseTest, WalkingSwingsTheFeetInTurnAboutSteadyHips) {
     EnemyAi* e = SpawnEnemy(25);
     Frames(2);
     e->GetComponent<FigurePose>()->animator->SetBool("Move", true);
-    const GameObject* legL = PartOf(e, "LegL");
-    const GameObject* legR = PartOf(e, "LegR");
+    const GameObject* legL = PartOf(e, "UpperLegL");
     const glm::vec3 hip = Joint(legL);
     const glm::vec3 forward = e->transform().forward();
     float widest = 0;
@@ -123,8 +150,8 @@ TEST_F(FigurePoseTest, WalkingSwingsTheFeetInTurnAboutSteadyHips) {
         engine.Step();
         if (i < 30) continue;  // settling in
         EXPECT_LT(glm::distance(Joint(legL), hip), 1e-3f);
-        const float l = glm::dot(End(legL) - Joint(legL), forward);
-        const float r = glm::dot(End(legR) - Joint(legR), forward);
+        const float l = glm::dot(Ankle(e, 'L') - Joint(legL), forward);
+        const float r = glm::dot(Ankle(e, 'R') - Joint(PartOf(e, "UpperLegR")), forward);
         EXPECT_LE(l * r, 1e-4f) << "one foot forward, the other back, at frame " << i;
         widest = std::max(widest, std::abs(l));
     }
@@ -136,7 +163,7 @@ TEST_F(FigurePoseTest, ASettledPoseWritesNothingAndMovesAgainOnTheNextCue) {
     EnemyAi* e = SpawnEnemy(25);
     e->SetEnemyAlert(true);
     Run(1.5);
-    const GameObject* arm = PartOf(e, "ArmR");
+    const GameObject* arm = PartOf(e, "UpperArmR");
     const uint64_t held = arm->transform().version();
     Frames(10);
     EXPECT_EQ(arm->transform().version(), held) << "a settled aim writes nothing";
@@ -145,7 +172,7 @@ TEST_F(FigurePoseTest, ASettledPoseWritesNothingAndMovesAgainOnTheNextCue) {
     EXPECT_EQ(e->GetComponent<FigurePose>()->pose(), FigurePose::Pose::Idle);
     EXPECT_NE(arm->transform().version(), held) << "the arm starts down at the next cue";
     Run(1.5);
-    EXPECT_LT(End(arm).y, Joint(arm).y - 0.5f) << "and hangs again";
+    EXPECT_LT(Wrist(e, 'R').y, Shoulder(e, 'R').y - 0.25f) << "and holds the rifle low again";
 }
 
 // Someone else placing a part of a settled figure gives it a new rest pose, and the pose goes on top.
@@ -153,7 +180,7 @@ TEST_F(FigurePoseTest, APartPlacedByOthersWhileThePoseIsHeldIsPosedAgain) {
     EnemyAi* e = SpawnEnemy(25);
     e->SetEnemyAlert(true);
     Run(1.5);
-    GameObject* arm = PartOf(e, "ArmR");
+    GameObject* arm = PartOf(e, "UpperArmR");
     const PoseOffset* offset = arm->GetComponent<PoseOffset>();
     const glm::quat turn = offset->turn();
     const glm::quat placed = Quat::Euler(0, 0, 20);
@@ -170,7 +197,7 @@ TEST_F(FigurePoseTest, ALooseBodyStopsTheHeldPoseUntilItIsGone) {
     Run(1.5);
     const FigurePose* pose = e->GetComponent<FigurePose>();
     ASSERT_EQ(pose->pose(), FigurePose::Pose::Aim);
-    auto* leg = PartOf(e, "LegL")->GetComponent<Rigidbody>();
+    auto* leg = PartOf(e, "UpperLegL")->GetComponent<Rigidbody>();
     leg->SetKinematic(false);
     Frames(1);
     EXPECT_EQ(pose->pose(), FigurePose::Pose::Loose);
@@ -185,7 +212,7 @@ TEST_F(FigurePoseTest, ADeadFigureIsLeftToThePhysics) {
     Run(1.0);
     Part(e, "Torso")->GetDamage(false);
     Frames(1);
-    const PoseOffset* arm = PartOf(e, "ArmR")->GetComponent<PoseOffset>();
+    const PoseOffset* arm = PartOf(e, "UpperArmR")->GetComponent<PoseOffset>();
     const glm::quat held = arm->turn();
     Run(1.0);
     EXPECT_EQ(arm->turn(), held);

@@ -19,7 +19,8 @@ using namespace ls;
 
 namespace {
 
-const char* const kParts[] = {"Head", "Torso", "ArmL", "ArmR", "LegL", "LegR"};
+const char* const kParts[] = {"Head",      "Torso",     "UpperArmL", "UpperArmR", "LowerArmL",
+                              "LowerArmR", "UpperLegL", "UpperLegR", "LowerLegL", "LowerLegR"};
 
 struct FigureTemplatesTest : ::testing::Test {
     HeadlessEngine engine;
@@ -43,7 +44,7 @@ struct FigureTemplatesTest : ::testing::Test {
             EXPECT_EQ(t->parent(), &root->transform()) << name;
             GameObject* part = t->gameObject();
             EXPECT_EQ(part->layer, layer) << name;
-            EXPECT_NE(part->GetComponent<MeshRenderer>(), nullptr) << name;
+            EXPECT_NE(part->GetComponentInChildren<MeshRenderer>(), nullptr) << name;
             Collider* hit = part->GetComponent<Collider>();
             ASSERT_NE(hit, nullptr) << name;
             EXPECT_FALSE(hit->isTrigger);
@@ -55,7 +56,13 @@ struct FigureTemplatesTest : ::testing::Test {
                 EXPECT_EQ(joint, nullptr);
             } else {
                 ASSERT_NE(joint, nullptr) << name;
-                EXPECT_EQ(joint->connectedBody.get(), torsoBody) << name;
+                // A lower limb hangs from the upper one, everything else from the torso.
+                const std::string n = name;
+                const std::string upper = n.rfind("Lower", 0) == 0 ? "Upper" + n.substr(5) : "Torso";
+                EXPECT_EQ(joint->connectedBody.get(),
+                          root->transform().Find(upper)->gameObject()->GetComponent<Rigidbody>())
+                    << name;
+                EXPECT_NE(torsoBody, nullptr);
             }
         }
         // Preset 0 shows as built; every other look is hidden.

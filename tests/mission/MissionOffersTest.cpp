@@ -16,6 +16,9 @@ using nlohmann::json;
 const std::string kAd = "AdsCanvas/FullScreenAd";
 const std::string kAmmo = "ScreensCanvas/UnlimtedAmmoPanal";
 
+// Level 4's enemy that stands at its post: a walker can step out of a shot held for 20 frames.
+constexpr const char* kStandingEnemy = "Enemy2";
+
 std::string Shoot(const std::string& target) {
     return "aim-at " + target + "\nfire-down\nframes 20\nfire-up\n";
 }
@@ -54,8 +57,8 @@ TEST_F(Offers, UnlimitedAmmoOnItsRhythmSlowsTheMissionWhileOpenThenEveryShotIsFr
     const ProcessResult r =
         Run("wait 4.5\n" + DumpStep("before") + "wait 1\n" + DumpStep("offer") + "wait-real 2\n" +
             DumpStep("still") + "click " + kAmmo + "/BtnUnlimtedAmmoYes\nframes 2\n" + DumpStep("video") +
-            "wait-real 4\nclick " + kAd + "/CloseBtn\nframes 30\n" + DumpStep("after") + Shoot("Enemy1") +
-            "frames 40\n" + DumpStep("shot"));
+            "wait-real 4\nclick " + kAd + "/CloseBtn\nframes 30\n" + DumpStep("after") +
+            Shoot(kStandingEnemy) + "frames 40\n" + DumpStep("shot"));
     ASSERT_EQ(r.status, 0) << r.err;
 
     const json before = Dump("before");

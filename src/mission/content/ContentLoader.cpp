@@ -5,15 +5,21 @@
 #include <map>
 #include <set>
 
+#include "actors/FigureBuilder.h"
 #include "actors/GameLayers.h"
 #include "mission/content/JsonReader.h"
 #include "mission/content/PrizeListsLoader.h"
 #include "platform/core/Echo.h"
 #include "platform/core/Transform.h"
+#include "platform/video/MeshAsset.h"
 
 namespace ls {
 
 namespace {
+
+// In HeadwearKind's order; also the file names of their models.
+const char* const kHeadwearNames[] = {"none",      "hair",  "cap",     "beanie", "helmet",
+                                      "balaclava", "beret", "bandana", "cowboy", "tophat"};
 
 JsonReader OpenContent(const std::filesystem::path& root, const std::string& relative) {
     return JsonReader::Open(root / relative, ContentLoader::DisplayName(root, relative));
@@ -37,7 +43,8 @@ glm::vec3 ReadPosition(JsonReader r) {
 HeadwearLook ReadHeadwear(JsonReader r) {
     HeadwearLook h;
     h.kind = static_cast<HeadwearKind>(r.Get("kind").OneOf(
-        {"none", "hair", "cap", "beanie", "helmet", "balaclava", "beret", "bandana", "cowboy", "tophat"}));
+        {kHeadwearNames[0], kHeadwearNames[1], kHeadwearNames[2], kHeadwearNames[3], kHeadwearNames[4],
+         kHeadwearNames[5], kHeadwearNames[6], kHeadwearNames[7], kHeadwearNames[8], kHeadwearNames[9]}));
     if (h.kind != HeadwearKind::None) h.color = r.Get("color").Colour();
     r.Done();
     return h;
@@ -287,6 +294,41 @@ int ContentLoader::ShotsToWin(const LayoutData& layout) {
     return shots + static_cast<int>(open.size());
 }
 
+std::shared_ptr<const MeshAsset> ContentLoader::LoadModel(const std::filesystem::path& root,
+                                                          const std::string& relative,
+                                                          const std::vector<std::string>& needed,
+                                                          const std::string& neededBy) {
+    const std::string display = DisplayName(root, relative);
+    std::shared_ptr<const MeshAsset> model;
+    try {
+        model = MeshAsset::Load(root / relative, display);
+    } catch (const MeshAssetError& e) {
+        throw ContentError(e.what());
+    }
+    for (const std::string& node : needed)
+        if (!model->Find(node))
+            throw ContentError(display + ": no node " + Echo::Quoted(node) + ", which " + neededBy +
+                               " needs");
+    return model;
+}
+
+void ContentLoader::LoadFigureModels(const std::filesystem::path& root,
+                                     const std::vector<HeadwearKind>& kinds, FigureModels& out) {
+    std::vector<std::string> parts;
+    for (int p = 0; p < FigurePart::Count; ++p) parts.emplace_back(FigurePart::Info(p).name);
+    out.human = LoadModel(root, "models/human.gltf", parts, "a figure's hit box");
+    out.rifle = LoadModel(root, "models/rifle.gltf", {"Muzzle"}, "a gun's shot");
+    out.headwear.clear();
+    for (HeadwearKind k : kinds)
+        if (k != HeadwearKind::None && !out.headwear.count(k))
+            out.headwear[k] =
+                LoadModel(root, std::string("models/headwear/") + HeadwearName(k) + ".gltf", {}, "");
+}
+
+const char* ContentLoader::HeadwearName(HeadwearKind k) {
+    return kHeadwearNames[static_cast<size_t>(k)];
+}
+
 FigureContent ContentLoader::LoadFigures(const std::filesystem::path& root) {
     JsonReader r = OpenContent(root, "figures.json");
     FigureContent f;
@@ -475,6 +517,14 @@ ContentSet ContentLoader::LoadAll(const std::filesystem::path& root) {
     c.root = root;
     c.figures = LoadFigures(root);
     c.shop = LoadShop(root);
+    // Only the headwear someone wears needs a model.
+    std::vector<HeadwearKind> worn;
+    for (const FigureKindLook* k :
+         {&c.figures.enemy, &c.figures.boss, &c.figures.civilian, &c.figures.captive})
+        for (const PresetLook& l : k->presets) worn.push_back(l.head.kind);
+    for (const ShopItem& s : c.shop.characters) worn.push_back(s.look.head.kind);
+    for (const ShopItem& s : c.shop.hats) worn.push_back(s.hat.kind);
+    LoadFigureModels(root, worn, c.figures.models);
     c.prizes = PrizeListsLoader::Load(root, c.shop);
     const int bossPresets = static_cast<int>(c.figures.boss.presets.size());
     c.river = LoadMap(root, "maps/river.json", bossPresets);

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "mission/content/ContentData.h"
 
@@ -13,6 +15,8 @@ namespace ls {
 //   maps/river.json   the River map: materials, kits, pieces and level layouts
 //   maps/town.json    the Town map
 //   missions.json     the authored missions and the repeating ones
+//   models/           the figures' glTF models: human.gltf (a node per hit-box part), rifle.gltf (with
+//                     its "Muzzle"), headwear/<kind>.gltf for every kind of headwear a look or hat wears
 class ContentLoader {
 public:
     static constexpr int kMissionBullets = 7;   // the stored allowance a layout must be won with
@@ -27,6 +31,15 @@ public:
     static FigureContent LoadFigures(const std::filesystem::path& root);
     static ShopContent LoadShop(const std::filesystem::path& root);
     static MapData LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets);
+    // Reads a glTF model below the content folder; every node in `needed` must be there (`neededBy` says
+    // what for, in the message).
+    static std::shared_ptr<const MeshAsset> LoadModel(const std::filesystem::path& root,
+                                                      const std::string& relative,
+                                                      const std::vector<std::string>& needed,
+                                                      const std::string& neededBy);
+    static void LoadFigureModels(const std::filesystem::path& root, const std::vector<HeadwearKind>& kinds,
+                                 FigureModels& out);
+    static const char* HeadwearName(HeadwearKind kind);
     static MissionLists LoadMissions(const std::filesystem::path& root, const MapData& river,
                                      const MapData& town);
 

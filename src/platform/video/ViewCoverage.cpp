@@ -21,10 +21,9 @@ bool ViewCoverage::Render(const Engine& engine, int width, int height) {
     owner_.assign(depth_.size(), nullptr);
     if (!collector_.Collect(engine, width_, height_)) return false;
     const glm::mat4& viewProjection = collector_.view().viewProjection;
-    const std::vector<PrimitiveMesh>& meshes = collector_.Meshes();
+    // A primitive's mesh or a loaded one, as the picture is drawn from.
     for (const SceneCollector::Item& item : collector_.Opaque()) {
-        if (item.mesh < 0 || static_cast<size_t>(item.mesh) >= meshes.size()) continue;
-        const PrimitiveMesh& mesh = meshes[static_cast<size_t>(item.mesh)];
+        const PrimitiveMesh& mesh = *item.source;
         const glm::mat4 m = viewProjection * item.world;
         std::vector<glm::vec4> clip;
         clip.reserve(mesh.vertices.size());

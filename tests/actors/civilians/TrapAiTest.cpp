@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actors/FigureBuilder.h"
 #include "actors/civilians/TrapAi.h"
 #include "actors/civilians/TrapHitBox.h"
 #include "actors/enemies/FigureMissionFixture.h"
@@ -66,7 +67,7 @@ TEST_F(Trap, ShootingTheCaptiveLosesAndAReviveLocksItUpAgain) {
     gm->SetTrapCiviCount(1);
     engine.Step();
     const std::vector<TrapHitBox*> body = Parts(t, false);
-    ASSERT_EQ(body.size(), 6u) << "every part of the captive";
+    ASSERT_EQ(body.size(), static_cast<size_t>(FigurePart::Count)) << "every part of the captive";
     body.front()->GetDamage();
     EXPECT_EQ(gm->gameplayState, GameplayState::Lose);
     EXPECT_EQ(gm->lastLoseType, LoseType::CiviKilled);

@@ -221,7 +221,7 @@ TEST_F(EnemyShooting, WithoutAMissionManagerAnAlertedEnemyNeitherShootsNorResets
 TEST_F(EnemyShooting, AlertOnADeadEnemyDoesNotRaiseItsGun) {
     EnemyAi* e = SpawnEnemy(30.0f);
     engine.Step();
-    Part(e, "LegL")->GetDamage(false);
+    Part(e, "UpperLegL")->GetDamage(false);
     e->SetEnemyAlert(true);
     EXPECT_FALSE(e->IsShooting);
     EXPECT_TRUE(e->CanMove);

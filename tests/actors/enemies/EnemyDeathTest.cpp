@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/AutoDisablerOrDestroyer.h"
+#include "actors/FigureBuilder.h"
 #include "actors/GameLayers.h"
 #include "actors/enemies/EnemyAi.h"
 #include "actors/enemies/FigureMissionFixture.h"
@@ -24,8 +25,8 @@ TEST_F(EnemyDeath, KillsAreCountedByKindOfFigureShotAndPart) {
         int kills, bossKills, headShots;
     };
     const Case cases[] = {
-        {false, "Torso", false, 1, 0, 0}, {false, "Head", false, 1, 0, 1}, {false, "Head", true, 1, 0, 0},
-        {true, "Head", false, 0, 1, 1},   {true, "LegR", true, 0, 1, 0},
+        {false, "Torso", false, 1, 0, 0}, {false, "Head", false, 1, 0, 1},    {false, "Head", true, 1, 0, 0},
+        {true, "Head", false, 0, 1, 1},   {true, "LowerLegR", true, 0, 1, 0},
     };
     for (const Case& c : cases) {
         gm->TotalKills = gm->TotalBossKills = gm->TotalHeadShots = 0;
@@ -104,7 +105,7 @@ TEST_F(EnemyDeath, WithNoHurtSoundsItDiesSilently) {
     e->HurtSounds.clear();
     engine.Step();
     const size_t before = engine.RootObjects().size();
-    Part(e, "ArmL")->GetDamage(false);
+    Part(e, "UpperArmL")->GetDamage(false);
     EXPECT_TRUE(e->IsDead);
     EXPECT_EQ(engine.RootObjects().size(), before + 1) << "only the dropped gun is new";
 }
@@ -123,7 +124,7 @@ TEST_F(EnemyDeath, TheDeadFigureFallsAsOneJointedBody) {
     EnemyAi* e = SpawnEnemy(30.0f);
     e->DestroyDelay = 10.0f;
     engine.Step();
-    ASSERT_EQ(e->myBodyParts.size(), 6u);
+    ASSERT_EQ(e->myBodyParts.size(), static_cast<size_t>(FigurePart::Count));
     for (const Ref<Rigidbody>& rb : e->myBodyParts) EXPECT_TRUE(rb->isKinematic());
 
     // Where each joint holds its part, in the part's frame and in the body it hangs from.
@@ -141,7 +142,7 @@ TEST_F(EnemyDeath, TheDeadFigureFallsAsOneJointedBody) {
         const glm::vec3 world = rb->transform().TransformPoint(j->anchor);
         holds.push_back({&rb->transform(), to, j->anchor, to->InverseTransformPoint(world)});
     }
-    EXPECT_EQ(holds.size(), 5u);
+    EXPECT_EQ(holds.size(), static_cast<size_t>(FigurePart::Count) - 1) << "every part but the torso";
     Transform* torso = &Part(e, "Torso")->transform();
     const float torsoHeight = torso->position().y;
 

@@ -15,13 +15,14 @@ namespace {
 
 using FigureWiring = FigureMission;
 
-const char* const kParts[] = {"Head", "Torso", "ArmL", "ArmR", "LegL", "LegR"};
+const char* const kParts[] = {"Head",      "Torso",     "UpperArmL", "UpperArmR", "LowerArmL",
+                              "LowerArmR", "UpperLegL", "UpperLegR", "LowerLegL", "LowerLegR"};
 
 TEST_F(FigureWiring, EnemiesCarryAHitBoxOnEveryPartAGunAndTheirCries) {
     for (bool boss : {false, true}) {
         EnemyAi* e = SpawnEnemy(30.0f, boss);
         ASSERT_TRUE(e);
-        ASSERT_EQ(e->myBodyPartsHitBoxs.size(), 6u);
+        ASSERT_EQ(e->myBodyPartsHitBoxs.size(), std::size(kParts));
         for (const char* name : kParts) {
             EnemyHitBox* box = Part(e, name);
             ASSERT_TRUE(box) << name;
@@ -30,7 +31,7 @@ TEST_F(FigureWiring, EnemiesCarryAHitBoxOnEveryPartAGunAndTheirCries) {
             EXPECT_TRUE(box->GetComponent<Collider>()) << "a shot strikes the hit box's own collider";
             EXPECT_TRUE(box->GetComponent<Rigidbody>()) << "and pushes its own body";
         }
-        ASSERT_EQ(e->myBodyParts.size(), 6u);
+        ASSERT_EQ(e->myBodyParts.size(), std::size(kParts));
         EXPECT_EQ(e->myAnimator.get(), e->GetComponent<Animator>());
         EXPECT_TRUE(e->characterPresetSelectionScript);
         EXPECT_EQ(e->OnKillPushbackType, ForceMode::Impulse);
@@ -62,7 +63,7 @@ TEST_F(FigureWiring, EnemiesCarryAHitBoxOnEveryPartAGunAndTheirCries) {
 TEST_F(FigureWiring, CiviliansAndCaptivesCarryTheirHitBoxes) {
     CiviAi* c = Spawn<CiviAi>(CivilianPrefab(), {0, 0, 20});
     ASSERT_TRUE(c);
-    ASSERT_EQ(c->myBodyPartsHitBoxs.size(), 6u);
+    ASSERT_EQ(c->myBodyPartsHitBoxs.size(), std::size(kParts));
     for (const Ref<CiviHitBox>& b : c->myBodyPartsHitBoxs) {
         EXPECT_EQ(b->myCiviAi.get(), c);
         EXPECT_TRUE(b->GetComponent<Collider>());
@@ -83,7 +84,7 @@ TEST_F(FigureWiring, CiviliansAndCaptivesCarryTheirHitBoxes) {
             ++body;
         }
     }
-    EXPECT_EQ(body, 6);
+    EXPECT_EQ(body, static_cast<int>(std::size(kParts)));
     EXPECT_EQ(release, LoadedContent().figures.trap.locks);
 }
 
