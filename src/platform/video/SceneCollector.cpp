@@ -17,7 +17,7 @@ glm::vec4 ToVec(const Color& c) {
 }
 }  // namespace
 
-SceneCollector::SceneCollector() {
+SceneCollector::SceneCollector(float outlineTolerancePx) {
     for (int t = 0; t < 6; ++t) {
         fullMesh_[static_cast<size_t>(t)] = t;
         meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t)));
@@ -27,7 +27,7 @@ SceneCollector::SceneCollector() {
         for (int s : segments) {
             const float stray = 1.0f - std::cos(3.14159265f / static_cast<float>(s));
             levels_[static_cast<size_t>(t)].push_back(
-                {kOutlineTolerancePx / stray, static_cast<int>(meshes_.size())});
+                {outlineTolerancePx / stray, static_cast<int>(meshes_.size())});
             meshes_.push_back(PrimitiveMesh::Make(static_cast<PrimitiveType>(t), s));
         }
     }

@@ -14,8 +14,8 @@ class Canvas;
 
 // What the main camera sees, whatever draws it: one walk over the scene that gives every active, enabled
 // MeshRenderer its world matrix, drops what lies outside the view or is under about a pixel across, picks
-// for round shapes the lightest mesh that keeps their outline within kOutlineTolerancePx (a loaded mesh is
-// drawn as it is; one without triangles is skipped), and notes the
+// for round shapes the lightest mesh that keeps their outline within a tolerance (kOutlineTolerancePx
+// unless told otherwise; a loaded mesh is drawn as it is, one without triangles is skipped), and notes the
 // canvases to draw over it. Solid debug spheres join the scene when debug drawing is on. It keeps the
 // primitive meshes the level-of-detail choice is made from, so a backend draws from the same ones.
 class SceneCollector {
@@ -39,10 +39,11 @@ public:
     };
 
     // How far, in pixels, the outline of a round shape may stray from the true one before it is drawn
-    // with more segments.
-    static constexpr float kOutlineTolerancePx = 0.5f;
+    // with more segments. Within a pixel the aliased edge looks the same; half a pixel cost the River post
+    // a third more triangles, mostly in the far trees.
+    static constexpr float kOutlineTolerancePx = 1.0f;
 
-    SceneCollector();
+    explicit SceneCollector(float outlineTolerancePx = kOutlineTolerancePx);
 
     // The main camera's view of the scene for a `width` x `height` picture; `shake` is a yaw and pitch in
     // degrees added to the view. False (and nothing collected) when there is no main camera. `camera`,

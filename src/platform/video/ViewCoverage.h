@@ -32,7 +32,8 @@ private:
     void Triangle(const glm::vec4& a, const glm::vec4& b, const glm::vec4& c, const MeshRenderer* owner);
     void Raster(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const MeshRenderer* owner);
 
-    SceneCollector collector_;
+    // Rounder than the picture's: in a small measuring view a pixel is a large share of an outline.
+    SceneCollector collector_{0.5f};
     int width_ = 0, height_ = 0;
     std::vector<float> depth_;
     std::vector<const MeshRenderer*> owner_;
