@@ -189,14 +189,16 @@ Model Headwear(const char* kind) {
              8);
         Box(n.Add("skin", kSkin), {-0.06f, 0.12f, 0.098f}, {0.06f, 0.15f, 0.118f});  // the eye slit
     } else if (k == "beret") {
-        n.rotation = glm::angleAxis(glm::radians(-14.0f), glm::vec3(0, 0, 1));
-        n.translation = {0.012f, 0, 0};
+        // Pulled down to one side: tilted about the crown, not about the neck.
+        const glm::mat4 tilt = glm::translate(glm::mat4(1), {0, 0.23f, 0}) *
+                               glm::rotate(glm::mat4(1), glm::radians(-14.0f), {0, 0, 1}) *
+                               glm::translate(glm::mat4(1), {0, -0.23f, 0});
         Loft(hat,
-             {{0.2f, 0.088f, 0.1f},
-              {0.235f, 0.11f, 0.118f, 0.015f},
-              {0.262f, 0.1f, 0.11f, 0.02f},
-              {0.272f, 0.05f, 0.055f, 0.02f}},
-             10);
+             {{0.185f, 0.093f, 0.106f},
+              {0.222f, 0.112f, 0.12f, 0.015f},
+              {0.252f, 0.102f, 0.112f, 0.02f},
+              {0.264f, 0.05f, 0.055f, 0.02f}},
+             10, true, true, tilt);
     } else if (k == "bandana") {
         Loft(hat, {{0.14f, 0.094f, 0.108f}, {0.2f, 0.09f, 0.104f}}, 8, false, false);
         Loft(hat, {{0.2f, 0.09f, 0.104f}, {0.24f, 0.075f, 0.09f}, {0.265f, 0.035f, 0.045f}}, 8, false, true);
