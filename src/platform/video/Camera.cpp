@@ -15,6 +15,8 @@ bool RenderSettings::fog = true;
 Color RenderSettings::fogColor{0.7f, 0.78f, 0.86f, 1.0f};
 float RenderSettings::fogStart = 60.0f;
 float RenderSettings::fogEnd = 400.0f;
+bool RenderSettings::sky = false;
+Color RenderSettings::skyColor{0.36f, 0.55f, 0.82f, 1.0f};
 
 void RenderSettings::Reset() {
     sunDirection = {0.4f, -0.8f, 0.45f};
@@ -24,6 +26,8 @@ void RenderSettings::Reset() {
     fogColor = {0.7f, 0.78f, 0.86f, 1.0f};
     fogStart = 60.0f;
     fogEnd = 400.0f;
+    sky = false;
+    skyColor = {0.36f, 0.55f, 0.82f, 1.0f};
 }
 
 Camera* Camera::main() {

@@ -44,6 +44,10 @@ struct RenderSettings {
     static Color fogColor;
     static float fogStart;
     static float fogEnd;
+    // A gradient from the fog colour at the horizon up to `skyColor`, drawn where nothing else is. Off:
+    // the camera's background colour.
+    static bool sky;
+    static Color skyColor;
     static void Reset();
 };
 

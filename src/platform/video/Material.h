@@ -13,6 +13,8 @@ struct Material {
     Color color = Color::white();
     Color emissionColor = Color::black();
     float smoothness = 0.2f;
+    // How far the colour wanders over the surface (0: flat), as SurfaceNoise::Tint gives it.
+    float variation = 0.0f;
     std::set<std::string> keywords;
 
     void EnableKeyword(const std::string& k) { keywords.insert(k); }

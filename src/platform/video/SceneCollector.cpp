@@ -80,7 +80,8 @@ void SceneCollector::Add(const MeshRenderer* owner, PrimitiveType type, const gl
             }
     }
     const PrimitiveMesh* source = loaded ? loaded : &meshes_[static_cast<size_t>(mesh)];
-    const Item item{owner, type, mesh, source, world, color, emission, distance};
+    const Material* m = owner ? owner->sharedMaterial().get() : nullptr;
+    const Item item{owner, type, mesh, source, world, color, emission, distance, m ? m->variation : 0.0f};
     if (color.a >= 0.999f)
         opaque_.push_back(item);
     else if (color.a > 0.002f)

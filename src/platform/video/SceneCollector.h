@@ -28,7 +28,8 @@ public:
         glm::mat4 world{1.0f};
         glm::vec4 color{1.0f};
         glm::vec4 emission{0.0f};
-        float distance = 0;  // from the camera to its centre
+        float distance = 0;   // from the camera to its centre
+        float variation = 0;  // the material's (SurfaceNoise)
     };
     struct View {
         glm::vec3 position{0.0f};

@@ -10,6 +10,7 @@
 
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/video/Camera.h"
+#include "platform/video/SurfaceNoise.h"
 
 namespace ls {
 
@@ -89,7 +90,8 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
     const size_t nv = pm.vertices.size();
     const glm::mat4& m = inst.model;
     const bool relight = k.mesh != inst.mesh || k.source != inst.source || k.lighting != lighting_ ||
-                         k.model != m || k.color != inst.color || k.emission != inst.emission;
+                         k.model != m || k.color != inst.color || k.emission != inst.emission ||
+                         k.variation != inst.variation;
     if (relight) {
         k.mesh = inst.mesh;
         k.source = inst.source;
@@ -97,6 +99,7 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
         k.model = m;
         k.color = inst.color;
         k.emission = inst.emission;
+        k.variation = inst.variation;
         k.cut = false;
         k.world.resize(nv);
         k.lit.resize(nv);
@@ -115,8 +118,10 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
             const float len2 = glm::dot(n, n);
             n = len2 > 0 ? n / std::sqrt(len2) : glm::vec3(0, 1, 0);
             const float direct = std::max(glm::dot(n, toSun_), 0.0f);
-            const glm::vec3 light = ambient * (0.8f + 0.2f * n.y) + sun * direct;
-            k.lit[i] = (painted ? light * pm.colors[i] : light) + emission;
+            glm::vec3 light = ambient * (0.8f + 0.2f * n.y) + sun * direct;
+            if (painted) light *= pm.colors[i];
+            if (inst.variation > 0) light *= SurfaceNoise::Tint(k.world[i], inst.variation);
+            k.lit[i] = light + emission;
         }
         ++stats.relit;
     }
@@ -237,7 +242,12 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     stats_ = {};
     ++frame_;
     const Camera* cam = camera ? camera : Camera::main();
-    const Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.1f, 1);
+    // Under a sky the main view clears to its haze, which the sky pass paints over above the horizon; a
+    // camera drawing a picture keeps its own background.
+    const bool sky = RenderSettings::sky && !camera;
+    const Color bg = !cam  ? Color(0.08f, 0.09f, 0.1f, 1)
+                     : sky ? RenderSettings::fogColor
+                           : cam->backgroundColor;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
@@ -266,7 +276,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
             kept = &debugKept_[debugUsed_++];
         }
         kept->seen = frame_;
-        return Instance{item.world, item.color, item.emission, item.mesh, item.source, kept};
+        return Instance{item.world, item.color, item.emission, item.mesh, item.source, kept, item.variation};
     };
     for (const SceneCollector::Item& item : collector_.Opaque()) opaque_.push_back(keep(item));
     for (const SceneCollector::Item& item : collector_.Blended()) blended_.push_back(keep(item));
@@ -375,6 +385,9 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     }
     glBindVertexArray(vao_);
     DrawBatch(movingBatch_);
+    world_.DrawAfterOpaque(collector_.view(), sky);
+    glUseProgram(program_->id());
+    glBindVertexArray(vao_);
     if (!blendedBatch_.indices.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -14,6 +14,7 @@
 #include "platform/video/gl/DebugLines.h"
 #include "platform/video/gl/GlProgram.h"
 #include "platform/video/gl/WorkerPool.h"
+#include "platform/video/gl/WorldPasses.h"
 
 namespace ls {
 
@@ -66,6 +67,7 @@ private:
     struct Kept {
         glm::mat4 model{0.0f};
         glm::vec4 color{-1.0f}, emission{-1.0f};
+        float variation = -1;
         int mesh = -1;
         const PrimitiveMesh* source = nullptr;
         uint64_t lighting = 0;
@@ -85,6 +87,7 @@ private:
         int mesh;
         const PrimitiveMesh* source;
         Kept* kept;
+        float variation;
     };
     struct Batch {
         std::vector<Vertex> vertices;
@@ -105,6 +108,7 @@ private:
 
     SceneCollector collector_;
     DebugLines lines_;
+    WorldPasses world_;
     std::unique_ptr<GlProgram> program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uViewProj_ = -1;

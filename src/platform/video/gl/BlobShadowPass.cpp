@@ -1,0 +1,127 @@
+#include "platform/video/gl/BlobShadowPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/video/BlobShadow.h"
+#include "platform/video/Camera.h"
+
+namespace ls {
+
+namespace {
+
+const char* kVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+const char* kFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
+constexpr int kSegments = 8;
+// The inner ring, as a share of the radius, and its darkness as a share of the centre's: a falloff that
+// reads as soft rather than as a cone.
+constexpr float kInner = 0.5f, kInnerShade = 0.75f;
+// Lifted off the ground against depth fighting at a distance.
+constexpr float kLift = 0.03f;
+
+uint32_t Shade(float alpha) {
+    return static_cast<uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+}
+
+}  // namespace
+
+BlobShadowPass::BlobShadowPass() {
+    program_ = std::make_unique<GlProgram>(kVs, kFs);
+    uViewProj_ = program_->Uniform("uViewProj");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glBindVertexArray(0);
+}
+
+BlobShadowPass::~BlobShadowPass() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
+int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+                         const std::array<glm::vec4, 6>& planes, float pixelsPerUnit) {
+    vertices_.clear();
+    indices_.clear();
+    const bool fog = RenderSettings::fog;
+    const float fogStart = RenderSettings::fogStart;
+    const float fogScale = 1.0f / std::max(RenderSettings::fogEnd - fogStart, 0.001f);
+    int drawn = 0;
+    for (const BlobShadow* b : BlobShadow::Live()) {
+        const BlobShadow::Disc d = b->Ground();
+        if (d.radius <= 0 || d.strength <= 0) continue;
+        // A disc a couple of pixels across is not worth its triangles.
+        const float distance = glm::distance(d.centre, cameraPosition);
+        if (d.radius * pixelsPerUnit < 1.5f * distance) continue;
+        bool inView = true;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius) inView = false;
+        if (!inView) continue;
+        float alpha = d.strength;
+        if (fog) alpha *= 1.0f - std::clamp((distance - fogStart) * fogScale, 0.0f, 1.0f);
+        if (alpha < 0.01f) continue;
+        // Sixteen-bit indices: start a new batch rather than overflow (never near with a map's props).
+        if (vertices_.size() + 2 * kSegments + 1 > 65535) break;
+        const auto base = static_cast<uint16_t>(vertices_.size());
+        const glm::vec3 c = d.centre + glm::vec3(0, kLift, 0);
+        vertices_.push_back({c, Shade(alpha)});
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+            const glm::vec3 dir(std::cos(a), 0, std::sin(a));
+            vertices_.push_back({c + dir * (d.radius * kInner), Shade(alpha * kInnerShade)});
+            vertices_.push_back({c + dir * d.radius, 0u});
+        }
+        for (int i = 0; i < kSegments; ++i) {
+            const auto in0 = static_cast<uint16_t>(base + 1 + 2 * i), out0 = static_cast<uint16_t>(in0 + 1);
+            const auto in1 = static_cast<uint16_t>(base + 1 + 2 * ((i + 1) % kSegments)),
+                       out1 = static_cast<uint16_t>(in1 + 1);
+            for (uint16_t k : {base, in1, in0, in0, in1, out1, in0, out1, out0}) indices_.push_back(k);
+        }
+        ++drawn;
+    }
+    if (indices_.empty()) return 0;
+    glUseProgram(program_->id());
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    // Darken the colour; leave the destination alpha alone.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return drawn;
+}
+
+}  // namespace ls

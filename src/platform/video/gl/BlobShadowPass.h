@@ -1,0 +1,40 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/video/gl/GlProgram.h"
+
+namespace ls {
+
+// Darkens the ground under every live BlobShadow with a soft disc: a fan whose alpha falls from the
+// centre to nothing at the rim, faded with the fog as the scene is. Drawn over the opaque scene with
+// depth testing and no depth writes, nudged towards the camera so it does not fight the ground.
+class BlobShadowPass {
+public:
+    BlobShadowPass();
+    ~BlobShadowPass();
+    BlobShadowPass(const BlobShadowPass&) = delete;
+    BlobShadowPass& operator=(const BlobShadowPass&) = delete;
+
+    // `planes` are the view's, pointing inwards; `pixelsPerUnit` its screen pixels per world unit at
+    // distance 1. Leaves its program and vertex array bound. The number of discs drawn.
+    int Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+             const std::array<glm::vec4, 6>& planes, float pixelsPerUnit);
+
+private:
+    struct Vertex {
+        glm::vec3 pos;
+        uint32_t rgba;
+    };
+    std::unique_ptr<GlProgram> program_;
+    GLint uViewProj_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+};
+
+}  // namespace ls

@@ -1,0 +1,39 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/video/gl/GlProgram.h"
+
+namespace ls {
+
+// Paints the sky (SkyGradient) into whatever the opaque scene left at the far plane, on a screen cleared
+// to the haze (the fog colour). The gradient is worked out on the CPU at the corners of a coarse grid over
+// the screen and drawn as plain colour; cells that are all haze (everything below the horizon) are left
+// to the clear, so only the sky above the horizon costs anything.
+class SkyPass {
+public:
+    SkyPass();
+    ~SkyPass();
+    SkyPass(const SkyPass&) = delete;
+    SkyPass& operator=(const SkyPass&) = delete;
+
+    // `viewProjection` of the frame; expects depth testing on with GL_LEQUAL and the screen cleared to
+    // the fog colour. Leaves its program and vertex array bound.
+    void Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
+
+private:
+    struct Vertex {
+        glm::vec2 ndc;
+        uint32_t rgba;
+    };
+    std::unique_ptr<GlProgram> program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<bool> flat_;  // per vertex: the haze colour
+    std::vector<uint16_t> indices_;
+};
+
+}  // namespace ls
