@@ -19,6 +19,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/video/BlobShadow.h"
 
 namespace ls {
 
@@ -36,6 +37,11 @@ FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& 
     body.root->AddComponent<FigurePose>()->Setup(body, anim);
     auto* looks = body.root->AddComponent<CharacterPresetSelectionScript>();
     FigureBuilder::AddLooks(body, *looks, kind.presets, kind.skin, models);
+    // Under the torso, so the shadow goes where the ragdoll falls.
+    auto* shadow = body.root->AddComponent<BlobShadow>();
+    shadow->radius = 0.45f;
+    shadow->strength = 0.55f;
+    shadow->follow = body.torso;
     return body;
 }
 
@@ -185,6 +191,7 @@ GameObject* BuildBarrel() {
         piece->AddComponent<BoxCollider>();
         piece->SetActive(false);
     }
+    root->AddComponent<BlobShadow>()->radius = 0.5f;
     auto* boom = root->AddComponent<ExplosiveScript>();
     boom->layer = GameLayers::BlastMask;
     boom->ExplosionFX = BlastEffect::Template();

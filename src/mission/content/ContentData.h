@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +30,31 @@ struct MapPiece {
     int layer = 0;
     bool collider = true;
     bool trigger = false;
+    float variation = 0;  // how far its colour wanders over the surface (SurfaceNoise)
+    // A "shadow" part: no mesh and no collider, a soft blob `size.x` across on the ground at its position.
+    bool shadow = false;
+    // "window" or "door": framed when the scene is built (OpeningFrames), in `frameColor`.
+    std::string opening;
+    std::string frameMaterial;
+    Color frameColor{0.92f, 0.9f, 0.85f, 1};
+    // Drawn as water (WaterSurface) over its top face instead of as a primitive.
+    struct Water {
+        Color shallow;
+        float waves = 0.05f;  // metres
+    };
+    std::optional<Water> water;
+    // Above 0: only its top face is drawn, in square-ish tiles of about this many metres, so that the
+    // colour variation has vertices to show on (a ground slab whose sides nobody sees).
+    float tiled = 0;
+    // The tiles across X and Z of a tiled piece (1 x 1 otherwise), at most kMaxTilesPerSide each way.
+    static constexpr int kMaxTilesPerSide = 16;
+    glm::ivec2 Tiles() const {
+        if (tiled <= 0) return {1, 1};
+        auto n = [this](float side) {
+            return static_cast<int>(std::clamp(std::round(side / tiled), 1.0f, float(kMaxTilesPerSide)));
+        };
+        return {n(size.x), n(size.z)};
+    }
 };
 
 // A place and a heading (degrees about +Y).
@@ -80,6 +107,7 @@ struct MapEnvironment {
     Color fogColor{0.7f, 0.78f, 0.85f, 1};
     float fogStart = 80.0f;
     float fogEnd = 300.0f;
+    Color skyColor{0.36f, 0.55f, 0.82f, 1};  // overhead; the sky meets the fog colour at the horizon
 };
 
 struct MapData {

@@ -112,6 +112,8 @@ struct MapMaterial {
     Color color;
     std::string tag = "Untagged";
     int layer = GameLayers::Default;
+    float variation = 0;
+    std::optional<MapPiece::Water> water;
 };
 
 std::string ReadTag(JsonReader r) {
@@ -129,15 +131,26 @@ int ReadLayer(JsonReader r) {
     return layer;
 }
 
-PrimitiveType ReadShape(JsonReader r) {
-    return static_cast<PrimitiveType>(r.OneOf({"box", "sphere", "cylinder", "capsule", "plane", "quad"}));
+// "shadow" is a blob on the ground, not a primitive: true.
+bool ReadShape(JsonReader r, PrimitiveType& shape) {
+    const int i = r.OneOf({"box", "sphere", "cylinder", "capsule", "plane", "quad", "shadow"});
+    if (i == 6) return true;
+    shape = static_cast<PrimitiveType>(i);
+    return false;
+}
+
+const MapMaterial& FindMaterial(JsonReader r, const std::map<std::string, MapMaterial>& materials) {
+    const std::string mat = r.NonEmptyString();
+    auto it = materials.find(mat);
+    if (it == materials.end()) r.Fail("unknown material " + Echo::Quoted(mat));
+    return it->second;
 }
 
 // A piece as authored: in kit space for kit parts, in world space for loose pieces.
 MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& materials) {
     MapPiece p;
     if (auto n = r.Find("name")) p.name = n->NonEmptyString();
-    if (auto s = r.Find("shape")) p.shape = ReadShape(*s);
+    if (auto s = r.Find("shape")) p.shadow = ReadShape(*s, p.shape);
     p.position = ReadPosition(r.Get("pos"));
     auto sizeR = r.Get("size");
     p.size = sizeR.Vec3();
@@ -147,19 +160,33 @@ MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& mater
         sizeR.Fail("every size must be at most " +
                    std::to_string(static_cast<int>(ContentLoader::kWorldReach)) + " m");
     if (auto rot = r.Find("rot")) p.rotation = Quat::Euler(rot->Vec3());
-    auto matR = r.Get("mat");
-    const std::string mat = matR.NonEmptyString();
-    auto it = materials.find(mat);
-    if (it == materials.end()) matR.Fail("unknown material " + Echo::Quoted(mat));
-    if (p.name.empty()) p.name = mat;
-    p.material = mat;
-    p.color = it->second.color;
-    p.tag = it->second.tag;
-    p.layer = it->second.layer;
+    // A shadow has no surface of its own.
+    auto matR = p.shadow ? r.Find("mat") : std::optional<JsonReader>(r.Get("mat"));
+    if (matR) {
+        const MapMaterial& m = FindMaterial(*matR, materials);
+        p.material = matR->String();
+        p.color = m.color;
+        p.tag = m.tag;
+        p.layer = m.layer;
+        p.variation = m.variation;
+        p.water = m.water;
+    }
+    if (p.name.empty()) p.name = p.shadow ? "Shadow" : p.material;
     if (auto c = r.Find("color")) p.color = c->Colour();
     if (auto t = r.Find("tag")) p.tag = ReadTag(*t);
     if (auto l = r.Find("layer")) p.layer = ReadLayer(*l);
-    p.collider = r.BoolOr("collider", p.shape != PrimitiveType::Quad);
+    if (auto o = r.Find("opening")) p.opening = o->OneOf({"window", "door"}) == 0 ? "window" : "door";
+    if (auto f = r.Find("frame")) {
+        p.frameColor = FindMaterial(*f, materials).color;
+        p.frameMaterial = f->String();
+    }
+    if (auto t = r.Find("tiled")) {
+        p.tiled = t->Float();
+        if (p.shape != PrimitiveType::Box || p.tiled < 2)
+            t->Fail("only a box is tiled, in tiles of 2 m or more");
+    }
+    p.collider = r.BoolOr("collider", !p.shadow && p.shape != PrimitiveType::Quad);
+    if (p.shadow && p.collider) r.Fail("a shadow has no collider");
     p.trigger = r.BoolOr("trigger", false);
     r.Done();
     return p;
@@ -392,6 +419,7 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
         if (auto v = env->Find("fogColor")) e.fogColor = v->Colour();
         e.fogStart = env->FloatOr("fogStart", e.fogStart);
         e.fogEnd = env->FloatOr("fogEnd", e.fogEnd);
+        if (auto v = env->Find("skyColor")) e.skyColor = v->Colour();
         env->Done();
     }
 
@@ -401,6 +429,18 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
         mat.color = mr.Get("color").Colour();
         if (auto t = mr.Find("tag")) mat.tag = ReadTag(*t);
         if (auto l = mr.Find("layer")) mat.layer = ReadLayer(*l);
+        if (auto v = mr.Find("variation")) {
+            mat.variation = v->Float();
+            if (mat.variation < 0 || mat.variation > 0.5f) v->Fail("a variation is 0 to 0.5");
+        }
+        if (auto w = mr.Find("water")) {
+            MapPiece::Water water;
+            water.shallow = w->Get("shallow").Colour();
+            water.waves = w->FloatOr("waves", water.waves);
+            if (water.waves < 0 || water.waves > 2) w->Fail("waves are 0 to 2 m high");
+            w->Done();
+            mat.water = water;
+        }
         mr.Done();
         materials[name] = mat;
     }
@@ -453,6 +493,8 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
                     p.rotation = turn * part.rotation;
                     p.size = scale * part.size;
                     if (auto rc = recolor.find(p.material); rc != recolor.end()) p.color = rc->second;
+                    if (auto rc = recolor.find(p.frameMaterial); rc != recolor.end())
+                        p.frameColor = rc->second;
                     m.pieces.push_back(std::move(p));
                 }
             }
@@ -461,6 +503,10 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
     }
     if (m.pieces.empty()) r.Fail("the map has no pieces");
     if (m.pieces.size() > kMaxMapPieces) tooMany(m.pieces.size());
+    // Tiles are drawn as pieces of their own.
+    size_t drawn = 0;
+    for (const MapPiece& p : m.pieces) drawn += static_cast<size_t>(p.Tiles().x * p.Tiles().y);
+    if (drawn > kMaxMapPieces) tooMany(drawn);
 
     const std::string figuresFile = DisplayName(root, "figures.json");
     for (JsonReader l : r.Get("layouts").NonEmptyItems())

@@ -1,5 +1,7 @@
 #include "mission/content/MapSceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,17 +12,15 @@
 #include "mission/LevelDataHandler.h"
 #include "mission/LevelDataSet.h"
 #include "mission/content/LayoutSight.h"
+#include "mission/content/OpeningFrames.h"
 #include "platform/physics/Collider.h"
+#include "platform/video/BlobShadow.h"
 #include "platform/video/Camera.h"
+#include "platform/video/WaterSurface.h"
 
 namespace ls {
 
 namespace {
-
-struct ColourKey {
-    float r, g, b, a;
-    bool operator<(const ColourKey& o) const { return std::tie(r, g, b, a) < std::tie(o.r, o.g, o.b, o.a); }
-};
 
 // The collider matches LayoutSight::ShapeOf, so the geometry checks and the physics world agree.
 void AddCollider(GameObject* go, const MapPiece& p) {
@@ -60,6 +60,100 @@ GameObject* MakePoint(const std::string& name, Transform* parent, const LayoutPo
     go->AddComponent<GizmoShow>()->SpwanType = type;
     return go;
 }
+
+// Builds pieces under the level area, sharing a material between pieces that look alike so the
+// renderer can batch them, and one object per kit placement to hold its parts.
+class PieceMaker {
+public:
+    explicit PieceMaker(Transform* area) : area_(area) {}
+
+    void Build(const MapPiece& p) {
+        Transform* parent = area_;
+        if (!p.group.empty()) {
+            Transform*& g = groups_[p.group];
+            if (!g) g = &GameObject::Create(p.group, area_)->transform();
+            parent = g;
+        }
+        GameObject* go = GameObject::Create(p.name, parent);
+        go->tag = p.tag;
+        go->layer = p.layer;
+        Transform& t = go->transform();
+        t.SetLocalPosition(p.position);
+        t.SetLocalRotation(p.rotation);
+        if (p.shadow) {
+            auto* blob = go->AddComponent<BlobShadow>();
+            blob->radius = 0.5f * std::max(p.size.x, p.size.z);
+            return;
+        }
+        glm::vec3 scale = p.size;
+        if (p.shape == PrimitiveType::Cylinder || p.shape == PrimitiveType::Capsule) scale.y *= 0.5f;
+        if (p.shape == PrimitiveType::Plane) scale = {p.size.x / 10.0f, 1.0f, p.size.z / 10.0f};
+        t.SetLocalScale(scale);
+        if (p.collider) AddCollider(go, p);
+        if (p.water) {
+            // The surface is the box's top face; the box keeps its collider, layer and tag for the shots.
+            GameObject* top = GameObject::Create("Surface", &t);
+            top->transform().SetLocalPosition({0, 0.5f, 0});
+            auto* w = top->AddComponent<WaterSurface>();
+            w->size = {1, 1};
+            w->deepColor = p.color;
+            w->shallowColor = p.water->shallow;
+            w->waveHeight = p.water->waves;
+            return;
+        }
+        if (p.tiled > 0) {
+            Tile(p, parent);
+            return;
+        }
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->shape = p.shape;
+        r->SetSharedMaterial(MaterialFor(p));
+    }
+
+private:
+    struct Key {
+        float r, g, b, a, variation;
+        bool operator<(const Key& o) const {
+            return std::tie(r, g, b, a, variation) < std::tie(o.r, o.g, o.b, o.a, o.variation);
+        }
+    };
+
+    const std::shared_ptr<Material>& MaterialFor(const MapPiece& p) {
+        auto& mat = materials_[{p.color.r, p.color.g, p.color.b, p.color.a, p.variation}];
+        if (!mat) {
+            mat = std::make_shared<Material>();
+            mat->color = p.color;
+            mat->variation = p.variation;
+        }
+        return mat;
+    }
+
+    // The top face as a grid of planes beside the piece (not under it: its scale would stretch them).
+    void Tile(const MapPiece& p, Transform* parent) {
+        const glm::ivec2 n = p.Tiles();
+        const int nx = n.x, nz = n.y;
+        const float w = p.size.x / static_cast<float>(nx), d = p.size.z / static_cast<float>(nz);
+        for (int z = 0; z < nz; ++z)
+            for (int x = 0; x < nx; ++x) {
+                const std::string name = p.name + "_Tile" + std::to_string(x) + "_" + std::to_string(z);
+                GameObject* tile = GameObject::Create(name, parent);
+                tile->tag = p.tag;
+                tile->layer = p.layer;
+                const glm::vec3 local(-0.5f * p.size.x + (static_cast<float>(x) + 0.5f) * w, 0.5f * p.size.y,
+                                      -0.5f * p.size.z + (static_cast<float>(z) + 0.5f) * d);
+                tile->transform().SetLocalPosition(p.position + p.rotation * local);
+                tile->transform().SetLocalRotation(p.rotation);
+                tile->transform().SetLocalScale({w / 10.0f, 1.0f, d / 10.0f});
+                auto* r = tile->AddComponent<MeshRenderer>();
+                r->shape = PrimitiveType::Plane;
+                r->SetSharedMaterial(MaterialFor(p));
+            }
+    }
+
+    Transform* area_;
+    std::map<Key, std::shared_ptr<Material>> materials_;
+    std::map<std::string, Transform*> groups_;
+};
 
 void BuildLayout(const LayoutData& l, size_t index, Transform* parent, LevelDataHandler* handler) {
     char name[32];
@@ -120,37 +214,13 @@ LevelDataHandler* MapSceneBuilder::Build(const MapData& map, const Testing& test
     RenderSettings::fogStart = env.fogStart;
     RenderSettings::fogEnd = env.fogEnd;
 
+    RenderSettings::sky = true;
+    RenderSettings::skyColor = env.skyColor;
+
     GameObject* area = GameObject::Create("LevelArea");
-    // Pieces of one colour share a material, so the renderer can batch them.
-    std::map<ColourKey, std::shared_ptr<Material>> materials;
-    std::map<std::string, Transform*> groups;
-    for (const MapPiece& p : map.pieces) {
-        Transform* parent = &area->transform();
-        if (!p.group.empty()) {
-            Transform*& g = groups[p.group];
-            if (!g) g = &GameObject::Create(p.group, &area->transform())->transform();
-            parent = g;
-        }
-        GameObject* go = GameObject::Create(p.name, parent);
-        go->tag = p.tag;
-        go->layer = p.layer;
-        Transform& t = go->transform();
-        t.SetLocalPosition(p.position);
-        t.SetLocalRotation(p.rotation);
-        glm::vec3 scale = p.size;
-        if (p.shape == PrimitiveType::Cylinder || p.shape == PrimitiveType::Capsule) scale.y *= 0.5f;
-        if (p.shape == PrimitiveType::Plane) scale = {p.size.x / 10.0f, 1.0f, p.size.z / 10.0f};
-        t.SetLocalScale(scale);
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->shape = p.shape;
-        auto& mat = materials[{p.color.r, p.color.g, p.color.b, p.color.a}];
-        if (!mat) {
-            mat = std::make_shared<Material>();
-            mat->color = p.color;
-        }
-        r->SetSharedMaterial(mat);
-        if (p.collider) AddCollider(go, p);
-    }
+    PieceMaker make(&area->transform());
+    for (const MapPiece& p : map.pieces)
+        for (const MapPiece& part : OpeningFrames::Dress(p, env.skyColor)) make.Build(part);
     area->SetActive(false);
 
     GameObject* layouts = GameObject::Create("Layouts");

@@ -189,6 +189,24 @@ const BrokenCase kCases[] = {
      "content/shop.json: Hats[2].hat.kind: \"crown\" is not one of \"none\", \"hair\", \"cap\", \"beanie\", "
      "\"helmet\", "
      "\"balaclava\", \"beret\", \"bandana\", \"cowboy\", \"tophat\""},
+    // The look of the world: tiles, shadows, openings, water and colour variation.
+    {"TiledSphere", "maps/river.json", [](json& j) { j["pieces"][0]["shape"] = "sphere"; },
+     "content/maps/river.json: pieces[0].tiled: only a box is tiled, in tiles of 2 m or more"},
+    {"TinyTiles", "maps/river.json", [](json& j) { j["pieces"][0]["tiled"] = 0.5; },
+     "content/maps/river.json: pieces[0].tiled: only a box is tiled, in tiles of 2 m or more"},
+    {"ShadowWithACollider", "maps/town.json", [](json& j) { j["kits"]["tree"][0]["collider"] = true; },
+     "content/maps/town.json: kits.tree[0]: a shadow has no collider"},
+    {"UnknownFrameMaterial", "maps/town.json", [](json& j) { j["kits"]["house2"][6]["frame"] = "gold"; },
+     "content/maps/town.json: kits.house2[6].frame: unknown material \"gold\""},
+    {"UnknownOpening", "maps/town.json", [](json& j) { j["kits"]["house2"][6]["opening"] = "hatch"; },
+     "content/maps/town.json: kits.house2[6].opening: \"hatch\" is not one of \"window\", \"door\""},
+    {"VariationTooLarge", "maps/town.json", [](json& j) { j["materials"]["grass"]["variation"] = 2; },
+     "content/maps/town.json: materials.grass.variation: a variation is 0 to 0.5"},
+    {"WaterWithoutShallows", "maps/river.json",
+     [](json& j) { j["materials"]["water"]["water"].erase("shallow"); },
+     "content/maps/river.json: materials.water.water: missing field \"shallow\""},
+    {"WavesTooHigh", "maps/river.json", [](json& j) { j["materials"]["water"]["water"]["waves"] = 5; },
+     "content/maps/river.json: materials.water.water: waves are 0 to 2 m high"},
     // Numbers are checked against what they are read into.
     {"IntegerBeyond64Bits", "missions.json", [](json& j) { j["missions"][1]["layout"] = "@RAW@"; },
      "content/missions.json: missions[1].layout: 18446744073709551615 is outside the integer range "
