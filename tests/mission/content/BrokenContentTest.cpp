@@ -190,7 +190,11 @@ const BrokenCase kCases[] = {
      "\"helmet\", "
      "\"balaclava\", \"beret\", \"bandana\", \"cowboy\", \"tophat\""},
     // The look of the world: tiles, shadows, openings, water and colour variation.
-    {"TiledSphere", "maps/river.json", [](json& j) { j["pieces"][0]["shape"] = "sphere"; },
+    {"TiledSphere", "maps/river.json",
+     [](json& j) {
+         j["pieces"][0]["shape"] = "sphere";
+         j["pieces"][0]["tiled"] = 10;
+     },
      "content/maps/river.json: pieces[0].tiled: only a box is tiled, in tiles of 2 m or more"},
     {"TinyTiles", "maps/river.json", [](json& j) { j["pieces"][0]["tiled"] = 0.5; },
      "content/maps/river.json: pieces[0].tiled: only a box is tiled, in tiles of 2 m or more"},

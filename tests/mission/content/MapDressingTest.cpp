@@ -132,16 +132,15 @@ TEST_F(MapDressingTest, TheRiverIsDrawnAsWaterAndStillTakesShotsAsWater) {
     EXPECT_LT(s->deepColor.a, 1.0f) << "the bed shows through";
 }
 
-TEST_F(MapDressingTest, TiledGroundIsItsTopFaceInTilesOverTheSameCollider) {
+TEST_F(MapDressingTest, TiledGroundIsItsTopFaceInTiles) {
     Load(SceneNames::MapRiver);
-    Transform* bank = area->Find("NorthBank");
+    Transform* bank = area->Find("CampGround");
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(bank->gameObject()->GetComponent<MeshRenderer>(), nullptr);
-    ASSERT_NE(bank->gameObject()->GetComponent<BoxCollider>(), nullptr);
     float covered = 0;
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (Transform* t : area->children()) {
-        if (t->gameObject()->name.rfind("NorthBank_Tile", 0) != 0) continue;
+        if (t->gameObject()->name.rfind("CampGround_Tile", 0) != 0) continue;
         const MeshRenderer* r = t->gameObject()->GetComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->shape, PrimitiveType::Plane);

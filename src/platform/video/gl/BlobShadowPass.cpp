@@ -27,6 +27,7 @@ void main() { oColor = vColor; }
 )";
 
 constexpr int kSegments = 8;
+constexpr float kMinRadiusPx = 3.0f;
 // The inner ring, as a share of the radius, and its darkness as a share of the centre's: a falloff that
 // reads as soft rather than as a cone.
 constexpr float kInner = 0.5f, kInnerShade = 0.75f;
@@ -73,16 +74,16 @@ int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& camer
     for (const BlobShadow* b : BlobShadow::Live()) {
         const BlobShadow::Disc d = b->Ground();
         if (d.radius <= 0 || d.strength <= 0) continue;
-        // A disc a couple of pixels across is not worth its triangles.
+        // A disc a few pixels across is not worth its triangles.
         const float distance = glm::distance(d.centre, cameraPosition);
-        if (d.radius * pixelsPerUnit < 1.5f * distance) continue;
+        if (d.radius * pixelsPerUnit < kMinRadiusPx * distance) continue;
         bool inView = true;
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius) inView = false;
         if (!inView) continue;
         float alpha = d.strength;
         if (fog) alpha *= 1.0f - std::clamp((distance - fogStart) * fogScale, 0.0f, 1.0f);
-        if (alpha < 0.01f) continue;
+        if (alpha < 0.06f) continue;
         // Sixteen-bit indices: start a new batch rather than overflow (never near with a map's props).
         if (vertices_.size() + 2 * kSegments + 1 > 65535) break;
         const auto base = static_cast<uint16_t>(vertices_.size());

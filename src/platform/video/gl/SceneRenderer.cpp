@@ -371,6 +371,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     ForgetUnseen();
 
     const double t2 = NowMs();
+    if (sky) world_.DrawSky(collector_.view());
     glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
     glEnable(GL_DEPTH_TEST);
@@ -385,7 +386,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     }
     glBindVertexArray(vao_);
     DrawBatch(movingBatch_);
-    world_.DrawAfterOpaque(collector_.view(), sky);
+    world_.DrawAfterOpaque(collector_.view());
     glUseProgram(program_->id());
     glBindVertexArray(vao_);
     if (!blendedBatch_.indices.empty()) {

@@ -9,9 +9,9 @@
 
 namespace ls {
 
-// Paints the sky (SkyGradient) into whatever the opaque scene left at the far plane, on a screen cleared
-// to the haze (the fog colour). The gradient is worked out on the CPU at the corners of a coarse grid over
-// the screen and drawn as plain colour; cells that are all haze (everything below the horizon) are left
+// Paints the sky (SkyGradient) on a screen cleared to the haze (the fog colour), before the scene is
+// drawn over it. The gradient is worked out on the CPU at the corners of a coarse grid over the screen and
+// drawn as plain colour without depth; cells that are all haze (everything below the horizon) are left
 // to the clear, so only the sky above the horizon costs anything.
 class SkyPass {
 public:
@@ -20,8 +20,8 @@ public:
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
-    // `viewProjection` of the frame; expects depth testing on with GL_LEQUAL and the screen cleared to
-    // the fog colour. Leaves its program and vertex array bound.
+    // `viewProjection` of the frame, on the screen cleared to the fog colour. Leaves depth testing on,
+    // its program and vertex array bound.
     void Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
 
 private:

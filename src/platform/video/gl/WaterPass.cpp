@@ -73,7 +73,7 @@ void main() { oColor = vColor; }
 )";
 
 // Metres per grid cell, and the most cells along a side.
-constexpr float kCell = 2.5f;
+constexpr float kCell = 3.5f;
 constexpr int kMaxCells = 160;
 
 uint32_t Pack(const Color& c) {

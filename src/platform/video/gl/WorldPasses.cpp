@@ -4,10 +4,13 @@
 
 namespace ls {
 
-void WorldPasses::DrawAfterOpaque(const SceneCollector::View& view, bool sky) {
+void WorldPasses::DrawSky(const SceneCollector::View& view) {
+    sky_.Draw(view.viewProjection, view.position);
+}
+
+void WorldPasses::DrawAfterOpaque(const SceneCollector::View& view) {
     stats_ = {};
     stats_.shadows = shadows_.Draw(view.viewProjection, view.position, view.planes, view.pixelsPerUnit);
-    if (sky) sky_.Draw(view.viewProjection, view.position);
     stats_.waters = water_.Draw(view.viewProjection, view.position, view.planes, Time::time());
 }
 

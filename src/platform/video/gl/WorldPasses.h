@@ -8,9 +8,9 @@
 
 namespace ls {
 
-// The passes that dress the world between the opaque scene and the see-through one: the soft shadows on
-// the ground, then the sky into what is still empty, then the water. Each leaves depth testing on and
-// blending off; the caller binds its own program and vertex array again afterwards.
+// The passes that dress the world around the scene's own batches: the sky first, on the cleared screen
+// above the horizon, then after the opaque scene the soft shadows on the ground and the water. Each
+// leaves blending off and depth testing on; the caller binds its own program and vertex array again.
 class WorldPasses {
 public:
     struct Stats {
@@ -18,8 +18,9 @@ public:
         int waters = 0;
     };
 
-    // `sky`: paint the sky too (the main view of a scene that has one).
-    void DrawAfterOpaque(const SceneCollector::View& view, bool sky);
+    // Before anything else is drawn: the opaque scene covers it where it stands in front of the sky.
+    void DrawSky(const SceneCollector::View& view);
+    void DrawAfterOpaque(const SceneCollector::View& view);
     const Stats& stats() const { return stats_; }
 
 private:
