@@ -257,7 +257,11 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     cm->AimCameraPos = aimPos;
     cm->SlowMoCameraPos = slowMoPos;
     cm->ScopeRotater = rotater;
-    cm->ScopeRotaterRotationMulti = glm::vec3(0.0f, 0.0f, 0.1f);
+    // A rifle scope's magnification: a figure at 80 m stands tall enough in the lens to read, and the
+    // full zoom is reached in well under two seconds of holding.
+    cm->ZoomInCameraFovValue = 12.0f;
+    cm->CameraFovValueIncrimenter = 0.6f;
+    cm->ScopeRotaterRotationMulti = glm::vec3(0.0f, 0.0f, 0.4f);
     cm->HealthFill = fill;
     cm->DamageAnim = damageAnim;
     cm->EnemyLookAtPos = lookAt;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/anim/Animator.h"
@@ -23,7 +24,17 @@ float ScopeTurnDegrees(const ControllerManager& c) {
     return Quat::Angle(c.ScopeRotater->transform().localRotation(), Quat::identity);
 }
 
+// The zoom the component is created with; the shipped rig tunes its own (see the last test here).
+void UseDefaultZoom(ControllerManager& c) {
+    const ControllerManager d;
+    c.ZoomInCameraFovValue = d.ZoomInCameraFovValue;
+    c.ZoomOutCameraFovValue = d.ZoomOutCameraFovValue;
+    c.CameraFovValueIncrimenter = d.CameraFovValueIncrimenter;
+    c.ScopeRotaterRotationMulti = glm::vec3(0.0f, 0.0f, 0.1f);
+}
+
 TEST_F(ControllerManagerTest, FullZoomTakesThreeHundredFramesEachWay) {
+    UseDefaultZoom(*cm);
     StartPlay();
     Press();
     int frames = 1;
@@ -53,6 +64,7 @@ TEST_F(ControllerManagerTest, FullZoomTakesThreeHundredFramesEachWay) {
 }
 
 TEST_F(ControllerManagerTest, QuickTapFiresAtTheZoomReachedAndHidesTheScopeNextFrame) {
+    UseDefaultZoom(*cm);
     StartPlay();
     Press();
     EXPECT_TRUE(cm->ScopeBaseObject->activeSelf());
@@ -243,3 +255,19 @@ TEST_F(ControllerManagerTest, InputStaysOffUntilPlayStarts) {
 }
 
 }  // namespace
+
+// The shipped scope magnifies like a rifle scope: held down, it reaches its full zoom within two seconds,
+// and there a grown man 80 m away stands tall enough in the 720-pixel view to be read as one.
+TEST_F(ControllerManagerTest, ShippedScopeShowsAFigureAtEightyMetresLargeWithinTwoSeconds) {
+    StartPlay();
+    Press();
+    int frames = 1;
+    while (cm->CurrentCameraFovValue > cm->ZoomInCameraFovValue && frames < 1000) {
+        engine.Step();
+        ++frames;
+    }
+    EXPECT_LE(frames / 60.0f, 2.0f);
+    const float fov = glm::radians(cm->PlayerCamera->fieldOfView);
+    const float pixels = 720.0f * (2.0f * std::atan(0.9f / 80.0f)) / fov;
+    EXPECT_GE(pixels, 70.0f) << "field of view " << cm->PlayerCamera->fieldOfView;
+}

@@ -34,6 +34,11 @@ struct ScopeOverlayTest : PlayerRigFixture {
 };
 
 TEST_F(ScopeOverlayTest, ZoomedInTheRingTurnsTheReticleStaysUprightAndTheDotIsOnTop) {
+    // The zoom the component is created with; the shipped rig's own turns the ring further.
+    const ControllerManager d;
+    cm->ZoomInCameraFovValue = d.ZoomInCameraFovValue;
+    cm->CameraFovValueIncrimenter = d.CameraFovValueIncrimenter;
+    cm->ScopeRotaterRotationMulti = glm::vec3(0.0f, 0.0f, 0.1f);
     StartPlay();
     Press();
     Frames(300);
