@@ -59,6 +59,16 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
+// A direction of any length made a unit one; a zero or unusable one points up.
+glm::vec3 UnitOrUp(glm::vec3 n) {
+    const float m = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+    if (!(m > 0.0f) || !std::isfinite(m)) return {0, 1, 0};
+    return glm::normalize(n / m);
+}
+
+// Anything further out is an authoring slip, and keeps every sum the game makes from it well inside a float.
+constexpr float kReach = 100000.0f;
+
 std::string OneLine(std::string s) {
     std::replace(s.begin(), s.end(), '\n', ' ');
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -162,6 +172,13 @@ private:
     const std::string& display_;
 };
 
+// A number of a node's transform as a float; one a float cannot hold is a fault, not a cast.
+float Narrow(const Reader& r, double v, const std::string& node) {
+    if (!std::isfinite(v) || std::fabs(v) > kReach)
+        r.Fail("node \"" + node + "\" has a transform out of range");
+    return static_cast<float>(v);
+}
+
 MeshAsset::Part ReadPrimitive(const Reader& r, const tinygltf::Model& model, const tinygltf::Primitive& prim,
                               const std::string& where) {
     MeshAsset::Part part;
@@ -184,6 +201,9 @@ MeshAsset::Part ReadPrimitive(const Reader& r, const tinygltf::Model& model, con
     }
     for (uint32_t i : idx)
         if (i >= p.size()) r.Fail(where + " has an index beyond its vertices");
+    for (const glm::vec4& v : p)
+        if (std::fabs(v.x) > kReach || std::fabs(v.y) > kReach || std::fabs(v.z) > kReach)
+            r.Fail(where + " has a vertex more than 100 km from its node");
     idx.resize(idx.size() - idx.size() % 3);
 
     auto mesh = std::make_shared<PrimitiveMesh>();
@@ -191,9 +211,10 @@ MeshAsset::Part ReadPrimitive(const Reader& r, const tinygltf::Model& model, con
         const tinygltf::Material& mat = r.At(model.materials, prim.material, "material");
         part.material = mat.name;
         const std::vector<double>& f = mat.pbrMetallicRoughness.baseColorFactor;
-        if (f.size() == 4)
-            part.color = Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
-                               static_cast<float>(f[3]));
+        auto unit = [](double v) {
+            return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
+        };
+        if (f.size() == 4) part.color = Color(unit(f[0]), unit(f[1]), unit(f[2]), unit(f[3]));
         mesh->closed = !mat.doubleSided;
     }
     const bool flat = n.empty();  // no normals in the file: faceted, one normal per triangle
@@ -203,8 +224,7 @@ MeshAsset::Part ReadPrimitive(const Reader& r, const tinygltf::Model& model, con
     if (flat) {
         for (size_t t = 0; t + 2 < idx.size(); t += 3) {
             const glm::vec3 a = Mirror(p[idx[t]]), b = Mirror(p[idx[t + 1]]), d = Mirror(p[idx[t + 2]]);
-            glm::vec3 nrm = glm::cross(d - a, b - a);  // the winding is turned over below
-            nrm = glm::dot(nrm, nrm) > 0 ? glm::normalize(nrm) : glm::vec3(0, 1, 0);
+            const glm::vec3 nrm = UnitOrUp(glm::cross(d - a, b - a));  // the winding is turned over below
             for (uint32_t k : {idx[t], idx[t + 2], idx[t + 1]}) {
                 mesh->indices.push_back(static_cast<uint16_t>(mesh->vertices.size()));
                 mesh->vertices.push_back({Mirror(glm::vec3(p[k])), nrm});
@@ -213,8 +233,7 @@ MeshAsset::Part ReadPrimitive(const Reader& r, const tinygltf::Model& model, con
         }
     } else {
         for (size_t i = 0; i < p.size(); ++i) {
-            glm::vec3 nrm = Mirror(glm::vec3(n[i]));
-            nrm = glm::dot(nrm, nrm) > 0 ? glm::normalize(nrm) : glm::vec3(0, 1, 0);
+            const glm::vec3 nrm = UnitOrUp(Mirror(glm::vec3(n[i])));
             mesh->vertices.push_back({Mirror(glm::vec3(p[i])), nrm});
             if (!c.empty()) mesh->colors.push_back(colour(i));
         }
@@ -289,21 +308,28 @@ std::shared_ptr<const MeshAsset> MeshAsset::Load(const std::filesystem::path& fi
         if (src.matrix.size() == 16) {
             glm::mat4 m;
             for (int k = 0; k < 16; ++k)
-                m[k / 4][k % 4] = static_cast<float>(src.matrix[static_cast<size_t>(k)]);
+                m[k / 4][k % 4] = Narrow(r, src.matrix[static_cast<size_t>(k)], n.name);
             glm::vec3 skew;
             glm::vec4 persp;
             glm::quat rot;
             glm::decompose(m, n.scale, rot, n.translation, skew, persp);
             n.rotation = rot;
         } else {
+            auto f = [&](const std::vector<double>& v, size_t k) { return Narrow(r, v[k], n.name); };
             if (src.translation.size() == 3)
-                n.translation = {src.translation[0], src.translation[1], src.translation[2]};
-            if (src.rotation.size() == 4)
-                n.rotation = glm::normalize(
-                    glm::quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                              static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2])));
-            if (src.scale.size() == 3) n.scale = {src.scale[0], src.scale[1], src.scale[2]};
+                n.translation = {f(src.translation, 0), f(src.translation, 1), f(src.translation, 2)};
+            if (src.rotation.size() == 4) {
+                const glm::quat q(f(src.rotation, 3), f(src.rotation, 0), f(src.rotation, 1),
+                                  f(src.rotation, 2));
+                n.rotation = glm::dot(q, q) > 1e-12f ? glm::normalize(q) : glm::quat(1, 0, 0, 0);
+            }
+            if (src.scale.size() == 3) n.scale = {f(src.scale, 0), f(src.scale, 1), f(src.scale, 2)};
         }
+        // A matrix may take apart into anything.
+        for (float v : {n.translation.x, n.translation.y, n.translation.z, n.scale.x, n.scale.y, n.scale.z,
+                        n.rotation.x, n.rotation.y, n.rotation.z, n.rotation.w})
+            if (!std::isfinite(v) || std::fabs(v) > kReach)
+                r.Fail("node \"" + n.name + "\" has a transform out of range");
         n.translation = Mirror(n.translation);
         n.rotation = Mirror(n.rotation);
         for (int c : src.children) {

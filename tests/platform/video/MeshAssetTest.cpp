@@ -146,6 +146,13 @@ TEST_F(MeshAssetTest, AFaultyModelIsOneLineNamingTheFile) {
              return m;  // the bytes of the float 1.0 read as indices: far past vertex 2
          },
          "index beyond its vertices"},
+        {"a node placed beyond any float",
+         [](MeshAssetTest& t) {
+             json m = t.Model();
+             m["nodes"][1]["translation"] = {1e300, 0, 0};
+             return m;
+         },
+         "node \"Hand\" has a transform out of range"},
         {"a node with two parents",
          [](MeshAssetTest& t) {
              json m = t.Model();
