@@ -202,7 +202,9 @@ GameObject* BuildBarrel() {
     return root;
 }
 
-GameObject* BuildPlayerModel(const char* name) {
+// `held`: the rifle sits in the figure's hands (the menu's model); otherwise it stays where the post's aim
+// rig turns it.
+GameObject* BuildPlayerModel(const char* name, bool held) {
     const ContentSet& content = LoadedContent();
     FigureKindLook kind;
     kind.skin = content.figures.playerSkin;
@@ -219,6 +221,7 @@ GameObject* BuildPlayerModel(const char* name) {
     GameObject* holder = GameObject::Create("GunHolder", &body.root->transform());
     holder->layer = GameLayers::Player;
     holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
+    if (held) body.root->GetComponent<FigurePose>()->Carry(holder, RightGrip(body));
     for (size_t i = 0; i < content.shop.guns.size(); ++i) {
         GameObject* gun =
             FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
@@ -312,11 +315,11 @@ const Prefab& BarrelPrefab() {
     return p;
 }
 const Prefab& PlayerModelPrefab() {
-    static const Prefab p{"PlayerModel", [] { return BuildPlayerModel("PlayerModel"); }};
+    static const Prefab p{"PlayerModel", [] { return BuildPlayerModel("PlayerModel", false); }};
     return p;
 }
 const Prefab& MenuModelPrefab() {
-    static const Prefab p{"MenuModel", [] { return BuildPlayerModel("MenuModel"); }};
+    static const Prefab p{"MenuModel", [] { return BuildPlayerModel("MenuModel", true); }};
     return p;
 }
 const Prefab& FlyingBoxPrefab() {
