@@ -46,9 +46,6 @@ std::vector<MapPiece> OpeningFrames::Dress(const MapPiece& o, const Color& sky) 
             part("PaneUpper", {0, (kTransom + pane) * 0.5f, z}, {s.x, pane, s.z}, Mix(o.color, sky, 0.38f)));
         out.push_back(
             part("PaneLower", {0, -(kTransom + pane) * 0.5f, z}, {s.x, pane, s.z}, Shade(o.color, 0.8f)));
-        const float sillDepth = std::max(0.16f, s.z * 2.0f);
-        out.push_back(part("Sill", {0, -s.y * 0.5f - kFrame - 0.035f, sillDepth * 0.5f},
-                           {s.x + 2 * kFrame + 0.12f, 0.07f, sillDepth + s.z}, Shade(o.frameColor, 0.92f)));
     } else {
         out.push_back(
             part("Frame", {0, kFrame * 0.5f, 0}, {s.x + 2 * kFrame, s.y + kFrame, s.z}, o.frameColor));

@@ -79,15 +79,13 @@ TEST_F(MapDressingTest, EveryTownHouseHasFramedWindowsAndAFramedDoor) {
                 const std::string w = n.substr(0, n.size() - 6);
                 const Transform* upper = house->Find(w + "_PaneUpper");
                 const Transform* lower = house->Find(w + "_PaneLower");
-                const Transform* sill = house->Find(w + "_Sill");
-                for (const Transform* t : {static_cast<const Transform*>(part), upper, lower, sill})
+                for (const Transform* t : {static_cast<const Transform*>(part), upper, lower})
                     EXPECT_TRUE(Drawn(t)) << name << "/" << w;
-                if (!upper || !lower || !sill) continue;
+                if (!upper || !lower) continue;
                 const float frame = Front(part, at, out);
                 EXPECT_GT(frame, wall) << name << "/" << w << ": the frame stands out of the wall";
                 EXPECT_GT(Front(upper, at, out), frame) << name << "/" << w;
                 EXPECT_GT(upper->position().y, lower->position().y) << name << "/" << w;
-                EXPECT_LT(sill->position().y, lower->position().y) << name << "/" << w;
                 // The glass is darker than the frame round it, the lower pane darkest.
                 const Color f = part->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color;
                 const Color lo = lower->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color;

@@ -26,8 +26,9 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-constexpr int kSegments = 8;
-constexpr float kMinRadiusPx = 3.0f;
+constexpr int kSegments = 8, kSmallSegments = 6;
+// Discs under this many pixels in radius are left out; under kSmallRadiusPx they are a plain fan.
+constexpr float kMinRadiusPx = 4.0f, kSmallRadiusPx = 16.0f;
 // The inner ring, as a share of the radius, and its darkness as a share of the centre's: a falloff that
 // reads as soft rather than as a cone.
 constexpr float kInner = 0.5f, kInnerShade = 0.75f;
@@ -71,6 +72,7 @@ int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& camer
     const float fogStart = RenderSettings::fogStart;
     const float fogScale = 1.0f / std::max(RenderSettings::fogEnd - fogStart, 0.001f);
     int drawn = 0;
+    triangles_ = 0;
     for (const BlobShadow* b : BlobShadow::Live()) {
         const BlobShadow::Disc d = b->Ground();
         if (d.radius <= 0 || d.strength <= 0) continue;
@@ -89,20 +91,28 @@ int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& camer
         const auto base = static_cast<uint16_t>(vertices_.size());
         const glm::vec3 c = d.centre + glm::vec3(0, kLift, 0);
         vertices_.push_back({c, Shade(alpha)});
-        for (int i = 0; i < kSegments; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        // Small on screen, a plain fan with its falloff straight to the rim reads the same.
+        const bool small = d.radius * pixelsPerUnit < kSmallRadiusPx * distance;
+        const int segments = small ? kSmallSegments : kSegments;
+        for (int i = 0; i < segments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
             const glm::vec3 dir(std::cos(a), 0, std::sin(a));
-            vertices_.push_back({c + dir * (d.radius * kInner), Shade(alpha * kInnerShade)});
+            if (!small) vertices_.push_back({c + dir * (d.radius * kInner), Shade(alpha * kInnerShade)});
             vertices_.push_back({c + dir * d.radius, 0u});
         }
-        for (int i = 0; i < kSegments; ++i) {
+        for (int i = 0; i < segments; ++i) {
+            const int j = (i + 1) % segments;
+            if (small) {
+                for (int k : {0, 1 + j, 1 + i}) indices_.push_back(static_cast<uint16_t>(base + k));
+                continue;
+            }
             const auto in0 = static_cast<uint16_t>(base + 1 + 2 * i), out0 = static_cast<uint16_t>(in0 + 1);
-            const auto in1 = static_cast<uint16_t>(base + 1 + 2 * ((i + 1) % kSegments)),
-                       out1 = static_cast<uint16_t>(in1 + 1);
+            const auto in1 = static_cast<uint16_t>(base + 1 + 2 * j), out1 = static_cast<uint16_t>(in1 + 1);
             for (uint16_t k : {base, in1, in0, in0, in1, out1, in0, out1, out0}) indices_.push_back(k);
         }
         ++drawn;
     }
+    triangles_ = static_cast<int>(indices_.size() / 3);
     if (indices_.empty()) return 0;
     glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -24,6 +24,7 @@ public:
     // distance 1. Leaves its program and vertex array bound. The number of discs drawn.
     int Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
              const std::array<glm::vec4, 6>& planes, float pixelsPerUnit);
+    int Triangles() const { return triangles_; }  // of the last Draw
 
 private:
     struct Vertex {
@@ -35,6 +36,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    int triangles_ = 0;
 };
 
 }  // namespace ls

@@ -387,6 +387,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     glBindVertexArray(vao_);
     DrawBatch(movingBatch_);
     world_.DrawAfterOpaque(collector_.view());
+    stats_.triangles += world_.stats().triangles;
     glUseProgram(program_->id());
     glBindVertexArray(vao_);
     if (!blendedBatch_.indices.empty()) {

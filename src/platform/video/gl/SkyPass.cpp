@@ -23,7 +23,7 @@ void main() { oColor = vColor; }
 )";
 
 // Rows are denser than columns: the gradient runs mostly up the screen.
-constexpr int kColumns = 16, kRows = 20;
+constexpr int kColumns = 8, kRows = 20;
 
 uint32_t Pack(const glm::vec3& c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -81,6 +81,7 @@ void SkyPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosit
             if (flat_[a] && flat_[b] && flat_[d] && flat_[e]) continue;
             for (uint16_t i : {a, b, e, a, e, d}) indices_.push_back(i);
         }
+    triangles_ = static_cast<int>(indices_.size() / 3);
     if (indices_.empty()) return;
     glUseProgram(program_->id());
     glBindVertexArray(vao_);

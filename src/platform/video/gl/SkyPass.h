@@ -23,6 +23,7 @@ public:
     // `viewProjection` of the frame, on the screen cleared to the fog colour. Leaves depth testing on,
     // its program and vertex array bound.
     void Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
+    int Triangles() const { return triangles_; }  // of the last Draw
 
 private:
     struct Vertex {
@@ -34,6 +35,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<bool> flat_;  // per vertex: the haze colour
     std::vector<uint16_t> indices_;
+    int triangles_ = 0;
 };
 
 }  // namespace ls

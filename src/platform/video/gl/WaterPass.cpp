@@ -126,6 +126,7 @@ WaterPass::~WaterPass() {
 
 int WaterPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                     const std::array<glm::vec4, 6>& planes, double seconds) {
+    triangles_ = 0;
     if (WaterSurface::Live().empty()) return 0;
     vertices_.clear();
     indices_.clear();
@@ -171,6 +172,7 @@ int WaterPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosi
             }
         if (indices_.size() > before) ++drawn;
     }
+    triangles_ = static_cast<int>(indices_.size() / 3);
     if (indices_.empty()) return 0;
     const SkyGradient sky = SkyGradient::FromSettings();
     const Color& fog = RenderSettings::fogColor;

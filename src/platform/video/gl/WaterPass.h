@@ -26,6 +26,7 @@ public:
     // its program and vertex array bound. The number of surfaces with cells in view.
     int Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
              const std::array<glm::vec4, 6>& planes, double seconds);
+    int Triangles() const { return triangles_; }  // of the last Draw
 
 private:
     struct Vertex {
@@ -40,6 +41,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<uint32_t> remap_;  // grid corner to vertex, per surface
+    int triangles_ = 0;
 };
 
 }  // namespace ls

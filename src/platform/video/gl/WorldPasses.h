@@ -16,6 +16,7 @@ public:
     struct Stats {
         int shadows = 0;
         int waters = 0;
+        int triangles = 0;  // of the sky, the shadows and the water
     };
 
     // Before anything else is drawn: the opaque scene covers it where it stands in front of the sky.
@@ -28,6 +29,7 @@ private:
     BlobShadowPass shadows_;
     WaterPass water_;
     Stats stats_;
+    int skyTriangles_ = 0;
 };
 
 }  // namespace ls
