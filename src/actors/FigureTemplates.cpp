@@ -236,6 +236,11 @@ GameObject* BuildPlayerModel(const char* name, bool held) {
     return body.root;
 }
 
+template <class T>
+const T* At(const std::vector<T>& list, int i) {
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
 GameObject* BuildFlyingBox() {
     const FlyingBoxLook& look = LoadedContent().figures.flyingBox;
     GameObject* root = GameObject::Create("FlyingBoxSystem");
@@ -317,6 +322,17 @@ const Prefab& BarrelPrefab() {
 const Prefab& PlayerModelPrefab() {
     static const Prefab p{"PlayerModel", [] { return BuildPlayerModel("PlayerModel", false); }};
     return p;
+}
+GameObject* BuildDressedFigure(int skin, int hat) {
+    const ContentSet& content = LoadedContent();
+    FigureKindLook kind;
+    kind.skin = content.figures.playerSkin;
+    if (const ShopItem* look = At(content.shop.characters, skin)) kind.presets.push_back(look->look);
+    FigureBody body = BuildHuman("DressedFigure", GameLayers::IgnoreRaycast, kind);
+    if (const ShopItem* headwear = At(content.shop.hats, hat))
+        FigureBuilder::BuildHeadwear(&body.head->transform(), headwear->hat, kind.skin, "Hat",
+                                     GameLayers::IgnoreRaycast, content.figures.models);
+    return body.root;
 }
 const Prefab& MenuModelPrefab() {
     static const Prefab p{"MenuModel", [] { return BuildPlayerModel("MenuModel", true); }};

@@ -29,6 +29,9 @@ const Prefab& BarrelPrefab();
 // ("Hat_N") and every "Guns" item under "GunHolder" ("Gun_N"), with "EnemyLookAtPos" and
 // "EnemyBulletTargetPos" children for the enemies to aim at.
 const Prefab& PlayerModelPrefab();
+// The player's figure in one "Characters" skin, with one "Hats" item on its head (none when out of the
+// list), nothing that acts and its parts on "Ignore Raycast": for pictures of shop items.
+GameObject* BuildDressedFigure(int skin, int hat);
 // The menu's model: the player's figure.
 const Prefab& MenuModelPrefab();
 // The flying bonus box: "FlyingBox" (tagged hit collider "HitBox" on the FlyingBox layer, kinematic

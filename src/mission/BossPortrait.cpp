@@ -7,11 +7,11 @@
 #include "actors/CharacterPresetSelectionScript.h"
 #include "actors/FigureBuilder.h"
 #include "actors/FigureTemplates.h"
+#include "mission/PictureStage.h"
 #include "mission/content/GameContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "platform/video/Camera.h"
 
 namespace ls {
 
@@ -30,26 +30,16 @@ void BossPortrait::Portray(const std::string& sprite, int preset) {
     const FigureKindLook& boss = LoadedContent().figures.boss;
     const bool known = preset >= 0 && static_cast<size_t>(preset) < boss.presets.size();
 
-    GameObject* stage = GameObject::Create("BossPortraitStage");
-    stage->transform().SetPosition({0, kStageDepth, 0});
+    GameObject* stage = PictureStage::Create("BossPortraitStage", 0.0f);
     stage_ = stage;
     GameObject* figure = Engine::Get().Instantiate(BossPortraitPrefab(), &stage->transform());
     if (figure)
         if (auto* looks = figure->GetComponent<CharacterPresetSelectionScript>()) looks->SetPreset(preset);
 
     // Head and shoulders, a little from the side (the figure faces +Z), against a light backdrop that
-    // the dark uniforms stand out from.
+    // the dark uniforms stand out from. One slot, as each mission's boss has a picture of its own name.
     const float s = boss.scale;
-    GameObject* eye = GameObject::Create("PortraitCamera", &stage->transform());
-    eye->transform().SetLocalPosition({0.5f * s, 1.8f * s, 1.5f * s});
-    eye->transform().LookAt(stage->transform().position() + glm::vec3(0, 1.66f * s, 0));
-    auto* cam = eye->AddComponent<Camera>();
-    cam->fieldOfView = 30.0f;
-    cam->nearClipPlane = 0.05f;
-    cam->farClipPlane = 12.0f;  // nothing but the figure
-    cam->backgroundColor = {0.74f, 0.66f, 0.52f, 1};
-    cam->targetTexture = sprite;
-    cam->Render();
+    PictureStage::Shoot(stage, {{0.5f * s, 1.8f * s, 1.5f * s}, {0, 1.66f * s, 0}}, sprite, "BossShowImage");
 
     if (Text* name = BossNameText.get())
         name->text = known ? Upper(boss.presets[static_cast<size_t>(preset)].name) : std::string();

@@ -17,9 +17,6 @@ class BossPortrait : public Component {
 public:
     Ref<Text> BossNameText;
 
-    // How far below the map the stage stands: beyond the main camera's far plane from any post.
-    static constexpr float kStageDepth = -3000.0f;
-
     // Builds the stage for the picture `sprite` of the boss in look `preset` and asks for it to be drawn.
     void Portray(const std::string& sprite, int preset);
     GameObject* Stage() const { return stage_.get(); }

@@ -19,6 +19,7 @@
 #include "platform/ui/UiFactory.h"
 #include "player/DotLegend.h"
 #include "player/PlayerRig.h"
+#include "progress/ItemPicture.h"
 #include "progress/WinScreenRewardsScript.h"
 
 namespace ls {
@@ -31,6 +32,11 @@ const Color kPanel{0.1f, 0.12f, 0.18f, 0.95f};
 const Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 const Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 const Color kRed{0.85f, 0.2f, 0.2f, 1.0f};
+
+// A prize panel's image that shows items as pictures; each panel's stage stands apart from the others.
+void ItemPictureOn(Image* image, int panel) {
+    image->gameObject()->AddComponent<ItemPicture>()->StageOffset = 100.0f * static_cast<float>(panel);
+}
 
 // Screens and pop-ups that are only ever shown hide themselves again after a while.
 void HideAfter(GameObject* g, float seconds) {
@@ -243,6 +249,7 @@ void BuildControllerScene() {
     gm->FlyingBoxPanal = box;
     gm->FlyingBoxShowImage =
         Ui::Panel(box, "FlyingBoxShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
+    ItemPictureOn(gm->FlyingBoxShowImage.get(), 1);
     gm->FlyingBoxInfoText =
         Ui::Label(box, "FlyingBoxInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
     gm->BtnFlyingBoxYes =
@@ -262,6 +269,7 @@ void BuildControllerScene() {
     p.GetShopItemPanal = item;
     p.GetShopItemShowImage =
         Ui::Panel(item, "GetShopItemShowImage", Color::white(), Anchor::Centre(), {0, 80}, {220, 220});
+    ItemPictureOn(p.GetShopItemShowImage.get(), 2);
     p.GetShopItemInfoText =
         Ui::Label(item, "GetShopItemInfoText", "", 30, Anchor::Centre(), {0, -80}, {1000, 90});
     const PrizeContent& prizes = LoadedContent().prizes;
@@ -285,6 +293,7 @@ void BuildControllerScene() {
     Ui::Label(prizePopUp, "Title", "REWARD", 64, Anchor::Centre(), {0, 250}, {900, 80}, kGold);
     prize->RewardsToShowImage =
         Ui::Panel(prizePopUp, "RewardsToShowImage", Color::white(), Anchor::Centre(), {0, 60}, {260, 260});
+    ItemPictureOn(prize->RewardsToShowImage.get(), 3);
     prize->RewardsToShowText =
         Ui::Label(prizePopUp, "RewardsToShowText", "", 40, Anchor::Centre(), {0, -110}, {1000, 60});
     prize->FreeClaimRewardButton = Ui::MakeButton(prizePopUp, "FreeClaimRewardButton", "CLAIM",

@@ -8,9 +8,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GameDataHandler.h"
+#include "progress/ItemPicture.h"
 #include "progress/RewardDraw.h"
 
 namespace ls {
@@ -57,7 +57,7 @@ bool GameManager::CheckAndSelectGetShopItem() {
     if (!drawn) return false;
     p.InUseGetShopItem = *drawn;
     if (drawn->RewardTypeIs == WinScreenRewardsType::Coins || RewardDraw::IsOwned(*drawn)) return false;
-    if (Image* img = p.GetShopItemShowImage.get()) img->sprite = drawn->RewardsImage;
+    ItemPicture::ShowOn(p.GetShopItemShowImage.get(), *drawn);
     if (Text* t = p.GetShopItemInfoText.get())
         t->text = p.GetShopItemInfoTextPrefix + drawn->RewardsName + p.GetShopItemInfoTextPostfix;
     return true;
@@ -131,7 +131,7 @@ void GameManager::SetupFlyingBoxPanalItems() {
     if (!drawn || InUseFlyingBox.RewardTypeIs == WinScreenRewardsType::Coins ||
         RewardDraw::IsOwned(InUseFlyingBox))
         InUseFlyingBox = RewardDraw::Fallback(ExtraFlyingBoxList);
-    if (Image* img = FlyingBoxShowImage.get()) img->sprite = InUseFlyingBox.RewardsImage;
+    ItemPicture::ShowOn(FlyingBoxShowImage.get(), InUseFlyingBox);
     std::string text = "GREAT YOU FOUND A FLYING BOX, PRESS CLAIM TO ";
     switch (InUseFlyingBox.RewardTypeIs) {
         case WinScreenRewardsType::Skin:

@@ -8,9 +8,9 @@
 #include "platform/app/Application.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GameDataHandler.h"
+#include "progress/ItemPicture.h"
 #include "progress/RewardDraw.h"
 
 namespace ls {
@@ -57,7 +57,7 @@ void WinScreenRewardsScript::SelectRewardToShow() {
     } else {
         CurrentReward = RewardDraw::Fallback(ExtraRewardsList);
     }
-    if (Image* img = RewardsToShowImage.get()) img->sprite = CurrentReward.RewardsImage;
+    ItemPicture::ShowOn(RewardsToShowImage.get(), CurrentReward);
     if (Text* t = RewardsToShowText.get()) t->text = PrizeText(CurrentReward);
 }
 

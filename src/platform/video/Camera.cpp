@@ -72,6 +72,7 @@ void Camera::DumpState(nlohmann::json& out) const {
     if (!targetTexture.empty()) {
         out["targetTexture"] = targetTexture;
         out["rendersAsked"] = rendersAsked_;
+        if (!targetSlot.empty()) out["targetSlot"] = targetSlot;
     }
 }
 

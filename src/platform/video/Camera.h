@@ -21,6 +21,9 @@ public:
     // When set, the camera draws into the picture of this name instead of the screen, and only when
     // asked with Render(). A UI image whose sprite is that name shows the picture.
     std::string targetTexture;
+    // Cameras that give the same slot share one picture: a new name drawn into it takes the place of the
+    // last, which stops being shown. Keeps memory flat for a panel whose picture changes.
+    std::string targetSlot;
 
     static Camera* main();
     // Asks for one drawing into targetTexture, once the frame after this one is drawn (by then what

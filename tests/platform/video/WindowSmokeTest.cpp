@@ -151,6 +151,49 @@ TEST_F(WindowSmokeTest, ACamerasPictureIsShownByTheImageNamingIt) {
     EXPECT_EQ(cam->RendersAsked(), 1);
 }
 
+// Cameras sharing a slot share one picture: the name drawn last is shown, the one before it no longer.
+TEST_F(WindowSmokeTest, APictureSlotShowsOnlyTheNameDrawnIntoItLast) {
+    Engine engine;
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.controlsHint = false;
+    ModuleInstaller::InstallWindow(engine, o);
+    GameObject* main = GameObject::Create("Main");
+    main->tag = "MainCamera";
+    main->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
+    auto shoot = [](const char* name, const Color& background) {
+        GameObject* eye = GameObject::Create(name);
+        eye->transform().SetPosition({0, -100, 0});
+        auto* cam = eye->AddComponent<Camera>();
+        cam->backgroundColor = background;
+        cam->targetTexture = name;
+        cam->targetSlot = "Panel";
+        cam->Render();
+    };
+    // The canvas is laid out at 1280 by 720, so at half the size here.
+    GameObject* canvas = Ui::Canvas("Canvas", 0);
+    Ui::Panel(canvas, "First", Color::white(), Ui::Anchor::Centre(), {-150, 0}, {200, 200}, "first");
+    Ui::Panel(canvas, "Second", Color::white(), Ui::Anchor::Centre(), {150, 0}, {200, 200}, "second");
+    GlVideoSystem* video = WindowVideo();
+    ASSERT_NE(video, nullptr);
+    auto Near = [](const glm::ivec3& c, const glm::ivec3& want) {
+        return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
+    };
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    shoot("First", Color(1, 0, 0, 1));
+    for (int i = 0; i < 3; ++i) engine.Step();
+    ASSERT_TRUE(video->ReadPixels(px, w, h));
+    EXPECT_TRUE(Near(At(px, w, w / 2 - 75, h / 2), {255, 0, 0})) << "the first picture";
+    EXPECT_TRUE(Near(At(px, w, w / 2 + 75, h / 2), {255, 255, 255})) << "not drawn yet";
+    shoot("Second", Color(0, 1, 0, 1));
+    for (int i = 0; i < 3; ++i) engine.Step();
+    ASSERT_TRUE(video->ReadPixels(px, w, h));
+    EXPECT_TRUE(Near(At(px, w, w / 2 - 75, h / 2), {255, 255, 255})) << "its slot went to the second";
+    EXPECT_TRUE(Near(At(px, w, w / 2 + 75, h / 2), {0, 255, 0})) << "the second picture";
+}
+
 TEST_F(WindowSmokeTest, ControlsHintWaitsForTheControlsAndKeepsToTheBottomStrip) {
     Engine engine;
     WindowOptions o;

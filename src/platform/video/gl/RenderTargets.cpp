@@ -28,9 +28,15 @@ RenderTargets::~RenderTargets() {
     }
 }
 
-const RenderTargets::Target& RenderTargets::Get(const std::string& name) {
+const RenderTargets::Target& RenderTargets::Get(const std::string& name, const std::string& slot) {
     auto it = ids_.find(name);
     if (it != ids_.end()) return targets_[static_cast<size_t>(it->second)];
+    if (auto s = slots_.find(slot); !slot.empty() && s != slots_.end()) {
+        const int index = s->second;
+        std::erase_if(ids_, [&](const auto& entry) { return entry.second == index; });
+        ids_[name] = index;
+        return targets_[static_cast<size_t>(index)];
+    }
     Target t;
     glGenTextures(1, &t.colour);
     glBindTexture(GL_TEXTURE_2D, t.colour);
@@ -50,13 +56,14 @@ const RenderTargets::Target& RenderTargets::Get(const std::string& name) {
         Debug::LogError("<color=red>The picture '" + name + "' cannot be drawn into</color>");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ids_[name] = static_cast<int>(targets_.size());
+    if (!slot.empty()) slots_[slot] = static_cast<int>(targets_.size());
     targets_.push_back(t);
     return targets_.back();
 }
 
 void RenderTargets::Draw(const Engine& engine, const Camera& camera) {
     if (camera.targetTexture.empty()) return;
-    const Target& t = Get(Lower(camera.targetTexture));
+    const Target& t = Get(Lower(camera.targetTexture), camera.targetSlot);
     if (!renderer_) renderer_ = std::make_unique<SceneRenderer>();
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     renderer_->Draw(engine, kSize, kSize, {0, 0}, &camera);

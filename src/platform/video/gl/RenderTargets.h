@@ -38,9 +38,10 @@ private:
     struct Target {
         GLuint framebuffer = 0, colour = 0, depth = 0;
     };
-    const Target& Get(const std::string& name);
+    const Target& Get(const std::string& name, const std::string& slot);
 
-    std::unordered_map<std::string, int> ids_;  // lower-case name to index
+    std::unordered_map<std::string, int> ids_;    // lower-case name to index
+    std::unordered_map<std::string, int> slots_;  // slot to index
     std::vector<Target> targets_;
     std::unique_ptr<SceneRenderer> renderer_;
 };
