@@ -46,7 +46,16 @@ void EnemyAi::Update() {
             ShootingStep();
         }
     }
-    if (Animator* a = myAnimator.get()) a->SetBool(FigureParams::Alert, IsShooting);
+    if (Animator* a = myAnimator.get()) {
+        // Unchanged since this set it, the animator already holds the value; the lookup is skipped.
+        if (alertAnimator_.LifeUnchecked() != myAnimator.LifeUnchecked() || a->changes() != alertChanges_ ||
+            alertShown_ != IsShooting) {
+            a->SetBool(FigureParams::Alert, IsShooting);
+            alertAnimator_ = myAnimator;
+            alertChanges_ = a->changes();
+            alertShown_ = IsShooting;
+        }
+    }
 }
 
 void EnemyAi::SetEnemyAlert(bool Value) {
@@ -61,12 +70,30 @@ void EnemyAi::SetEnemyAlert(bool Value) {
 
 // ---------------------------------------------------------------- shooting
 
+namespace {
+// Every shooting enemy faces the same point, so its world position is worked out once per write to its
+// chain instead of once per enemy.
+glm::vec3 LookPointPosition(GameObject* look) {
+    static Ref<GameObject> cached;
+    static uint64_t cachedVersion = 0;
+    static glm::vec3 cachedPoint{0.0f};
+    const Transform& t = look->transform();
+    const uint64_t version = t.worldVersion();
+    if (cached.get() != look || version != cachedVersion) {
+        cached = look;
+        cachedVersion = version;
+        cachedPoint = t.position();
+    }
+    return cachedPoint;
+}
+}  // namespace
+
 void EnemyAi::ShootingStep() {
     ControllerManager* cm = ControllerManager::instance.get();
     if (!cm) return;  // no player to face or shoot at
     if (GameObject* look = cm->EnemyLookAtPos.get()) {
         Transform& t = transform();
-        const glm::vec3 point = look->transform().position();
+        const glm::vec3 point = LookPointPosition(look);
         // The same turn from the same place would write the same rotation again.
         if (point != facedPoint_ || t.worldVersion() != facedVersion_) {
             t.LookAt(point);

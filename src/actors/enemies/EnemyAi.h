@@ -70,6 +70,9 @@ private:
     // player who stays put has nothing to turn.
     glm::vec3 facedPoint_{0.0f};
     uint64_t facedVersion_ = UINT64_MAX;
+    Ref<Animator> alertAnimator_;  // the animator "Alert" was last set on, and its change count after
+    uint64_t alertChanges_ = 0;
+    bool alertShown_ = false;
     bool Walking() const;
 };
 

@@ -17,7 +17,19 @@ void RoutineScheduler::Clear() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     routineIndex_.clear();
-    routinesOf_.clear();
+    routineIdsOf_.clear();
+}
+
+void RoutineScheduler::Forget(const Component* owner, uint64_t id) {
+    auto it = routineIdsOf_.find(owner);
+    if (it == routineIdsOf_.end()) return;
+    std::vector<uint64_t>& ids = it->second;
+    auto at = std::find(ids.begin(), ids.end(), id);
+    if (at != ids.end()) {
+        *at = ids.back();
+        ids.pop_back();
+    }
+    if (ids.empty()) routineIdsOf_.erase(it);
 }
 
 void RoutineScheduler::Count(std::unordered_map<const Component*, uint32_t>& counts, const Component* owner,
@@ -38,7 +50,7 @@ uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
     h.promise().id = id;
     routineIndex_[id] = routines_.size();
     routines_.push_back({id, Ref<Component>(owner), h, engine_.frameCount()});
-    Count(routinesOf_, owner, 1);
+    routineIdsOf_[owner].push_back(id);
     Resume(routines_.back());
     return id;
 }
@@ -92,22 +104,23 @@ void RoutineScheduler::RunRoutines() {
         }
         if (Ready(e)) Resume(routines_[i]);
     }
-    // Drop finished routines.
-    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.done; })) {
-        std::vector<RoutineEntry> kept;
-        kept.reserve(routines_.size());
-        for (auto& e : routines_) {
-            if (e.done) {
-                e.handle.destroy();
-                Count(routinesOf_, e.owner.RawUnchecked(), -1);
-            } else {
-                kept.push_back(e);
-            }
+    // Drop finished routines in place; only the entries that move get a new index.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.done) {
+            e.handle.destroy();
+            Forget(e.owner.RawUnchecked(), e.id);
+            routineIndex_.erase(e.id);
+            continue;
         }
-        routines_.swap(kept);
-        routineIndex_.clear();
-        for (size_t i = 0; i < routines_.size(); ++i) routineIndex_[routines_[i].id] = i;
+        if (kept != i) {
+            routines_[kept] = std::move(e);
+            routineIndex_[routines_[kept].id] = kept;
+        }
+        ++kept;
     }
+    routines_.resize(kept);
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
@@ -116,9 +129,9 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!routinesOf_.count(owner)) return;
-    for (auto& e : routines_)
-        if (e.owner.RawUnchecked() == owner) e.done = true;
+    auto it = routineIdsOf_.find(owner);
+    if (it == routineIdsOf_.end()) return;
+    for (uint64_t id : it->second) Stop(id);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {

@@ -64,12 +64,15 @@ private:
     void Resume(RoutineEntry& e);
     bool Ready(const RoutineEntry& e) const;
 
-    // How many entries each component has, so ending a component that has none costs no walk.
+    // How many delayed calls each component has, so ending a component that has none costs no walk.
     static void Count(std::unordered_map<const Component*, uint32_t>& counts, const Component* owner,
                       int delta);
+    void Forget(const Component* owner, uint64_t id);
 
     const Engine& engine_;
-    std::unordered_map<const Component*, uint32_t> routinesOf_, invokesOf_;
+    std::unordered_map<const Component*, uint32_t> invokesOf_;
+    // Each component's routines, so ending one never walks the others.
+    std::unordered_map<const Component*, std::vector<uint64_t>> routineIdsOf_;
     std::vector<RoutineEntry> routines_;
     std::unordered_map<uint64_t, size_t> routineIndex_;
     uint64_t nextRoutineId_ = 1;

@@ -101,7 +101,12 @@ void JointSet::CheckParams() {
     for (size_t i = 0; i < joints_.size(); ++i) {
         // As with colliders: scattered records, so they are asked for ahead.
         if (i + 32 < joints_.size()) __builtin_prefetch(joints_[i + 32].get());
-        if (i + 16 < joints_.size()) __builtin_prefetch(joints_[i + 16]->j);
+        if (i + 16 < joints_.size()) {
+            // The fields read lie past the component's base.
+            const char* fields = reinterpret_cast<const char*>(&joints_[i + 16]->j->connectedBody);
+            __builtin_prefetch(fields);
+            __builtin_prefetch(fields + 40);
+        }
         if (i + 8 < joints_.size())
             __builtin_prefetch(joints_[i + 8]->j->connectedBody.LifeUnchecked().get());
         const std::unique_ptr<JointRecord>& j = joints_[i];

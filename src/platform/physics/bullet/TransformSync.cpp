@@ -248,8 +248,17 @@ void TransformSync::CheckParams() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         // Records and colliders lie scattered over the heap; asking for them a few ahead overlaps the
         // misses of a big map's thousands of colliders.
-        if (i + 32 < colliders.size()) __builtin_prefetch(colliders[i + 32].get());
-        if (i + 16 < colliders.size()) __builtin_prefetch(colliders[i + 16]->c);
+        // The fields compared sit past the component's base, so those lines are the ones asked for.
+        if (i + 32 < colliders.size()) {
+            const char* ahead = reinterpret_cast<const char*>(colliders[i + 32].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 16 < colliders.size()) {
+            const char* fields = reinterpret_cast<const char*>(&colliders[i + 16]->c->isTrigger);
+            __builtin_prefetch(fields);
+            __builtin_prefetch(fields + 56);
+        }
         ColliderRecord* r = colliders[i].get();
         if (ReadParams(r))
             MakeParamsHot(r);
