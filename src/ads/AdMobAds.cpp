@@ -11,6 +11,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/replay/Outside.h"
 
 namespace ls {
 
@@ -263,7 +264,7 @@ void AdMobAds::LoadOpenAd() {
         Debug::Log("Open ad Loading");
         if (RemoteValues* rv = RemoteValues::Instance.get()) rv->AppOpenCallBack = AdCallBack::Loaded;
         self->request_appOpenAd = true;
-        self->loadTime = std::chrono::system_clock::now();
+        self->loadTime = Outside::Seconds();
     };
     ev.failedToLoad = [self](const AdError& e) {
         if (!self) return;
@@ -302,7 +303,8 @@ void AdMobAds::LoadOpenAd() {
 }
 
 bool AdMobAds::IsAppOpenAvailable() const {
-    return request_appOpenAd && std::chrono::system_clock::now() - loadTime < kAppOpenLife;
+    return request_appOpenAd &&
+           Outside::Seconds() - loadTime < std::chrono::duration<double>(kAppOpenLife).count();
 }
 
 void AdMobAds::ShowOpenAd() {

@@ -34,7 +34,7 @@ public:
     std::string bannerView, sqaurebannerView, interstitial, rewardBasedVideo;
     bool request_appOpenAd = false;
     bool isShowingAd = false;
-    std::chrono::system_clock::time_point loadTime{};
+    double loadTime = 0;  // seconds on Outside's clock
     // The app-open ad is held for this long.
     static constexpr std::chrono::hours kAppOpenLife{4};
 

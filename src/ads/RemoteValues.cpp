@@ -5,7 +5,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <thread>
 
 #include "ads/AB_testing_Script.h"
 #include "ads/AdMobAds.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/replay/Outside.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -52,13 +52,13 @@ namespace {
 // How long a request to a server may keep the remote-values routine waiting is bounded on the wall
 // clock: a headless run's fixed-step clock races ahead of any answer.
 double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return Outside::Seconds();
 }
 
 // A headless run's frames take no time at all, so a service that answers in a millisecond would seem
 // to take seconds of game time. While the start-up waits for a service, each such frame lasts a little.
 void PaceHeadlessWait() {
-    if (Application::isHeadless()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (Application::isHeadless()) Outside::Sleep(std::chrono::milliseconds(2));
 }
 }  // namespace
 

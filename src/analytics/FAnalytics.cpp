@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsServices.h"
 #include "analytics/AppAnalytics.h"
 #include "platform/core/Debug.h"
+#include "platform/replay/Outside.h"
 
 namespace ls {
 
@@ -38,25 +39,51 @@ void FAnalytics::ConfigFireBase() {
         status = &rv->FirebaseInitialized;
     }
     if (check_.joinable()) check_.join();
+    // A replay takes the outcome from its recording.
+    if (Outside::Replaying()) return;
     // What the check has to go on is read here, on the main thread; the task touches nothing else.
     const bool backend = AnalyticsServices::Available();
-    check_ = std::thread([this, status, backend] {
+    // While a run is recorded the outcome reaches the game at a frame's update, through Outside, so a
+    // replay sees it at the same frame.
+    const bool direct = Outside::Live();
+    check_ = std::thread([this, status, backend, direct] {
         const DependencyStatus result =
             backend ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
-        if (result == DependencyStatus::Available) {
-            app.store(&kDefaultApp);
-            AppAnalytics::SetAnalyticsCollectionEnabled(true);
+        if (direct) {
+            if (result == DependencyStatus::Available) {
+                app.store(&kDefaultApp);
+                AppAnalytics::SetAnalyticsCollectionEnabled(true);
+            }
+            if (status)
+                std::atomic_ref<InitializationProcess>(*status).store(result == DependencyStatus::Available
+                                                                          ? InitializationProcess::Successfull
+                                                                          : InitializationProcess::Failed);
         }
-        if (status)
-            std::atomic_ref<InitializationProcess>(*status).store(result == DependencyStatus::Available
-                                                                      ? InitializationProcess::Successfull
-                                                                      : InitializationProcess::Failed);
         reported_.store(static_cast<int32_t>(result));
     });
 }
 
 void FAnalytics::Update() {
-    const int32_t r = reported_.exchange(-1);
+    int32_t r = -1;
+    if (Outside::Live()) {
+        r = reported_.exchange(-1);
+    } else {
+        const Outside::Value v = Outside::Read(Outside::kBackend, [this] {
+            const int32_t x = reported_.exchange(-1);
+            return x < 0 ? Outside::Value() : Outside::Value(x);
+        });
+        if (v.is_number_integer()) r = v.get<int32_t>();
+        if (r >= 0) {
+            if (static_cast<DependencyStatus>(r) == DependencyStatus::Available) {
+                app.store(&kDefaultApp);
+                AppAnalytics::SetAnalyticsCollectionEnabled(true);
+            }
+            if (RemoteValues* rv = RemoteValues::Instance.get())
+                rv->FirebaseInitialized = static_cast<DependencyStatus>(r) == DependencyStatus::Available
+                                              ? InitializationProcess::Successfull
+                                              : InitializationProcess::Failed;
+        }
+    }
     if (r < 0) return;
     if (check_.joinable()) check_.join();
     if (static_cast<DependencyStatus>(r) != DependencyStatus::Available)

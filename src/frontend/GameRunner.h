@@ -26,7 +26,9 @@ struct RunOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool help = false;
-    int botLevel = 0;  // above 0: the mission bot plays this level, on settings of its own
+    std::string record;  // writes a recording of the run here
+    std::string replay;  // plays this recording headless
+    int botLevel = 0;    // above 0: the mission bot plays this level, on settings of its own
 };
 
 // Exit statuses.
@@ -37,6 +39,7 @@ enum RunStatus : int {
     kRunScenarioError = 3,
     kRunContentError = 4,
     kRunBotNotWon = 5,
+    kRunRecordingError = 6,  // a recording that cannot be read, is for other files, or is not followed
 };
 
 // Parses argv; on a bad option returns nullopt and writes the reason to `error`.

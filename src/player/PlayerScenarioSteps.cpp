@@ -1,8 +1,11 @@
 #include "player/PlayerScenarioSteps.h"
 
+#include <cstdio>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/replay/InputActions.h"
 #include "platform/runner/Scenario.h"
 #include "player/AimControllerManager.h"
 #include "player/WeaponsCameraRotation.h"
@@ -53,13 +56,25 @@ glm::vec3 AimPointOf(const GameObject& target) {
 }
 
 void RegisterPlayerScenarioSteps() {
+    InputActions::Register("aim", [](const std::string& arg) {
+        glm::vec3 p;
+        char extra = 0;
+        if (std::sscanf(arg.c_str(), "%f %f %f %c", &p.x, &p.y, &p.z, &extra) != 3) return false;
+        WeaponsCameraRotation* rig = AimRig();
+        return rig && rig->AimAt(p);
+    });
     Scenario::RegisterStep("aim-at", 1, 1, [](Scenario::Context& c) -> Scenario::Until {
         const std::string& name = c.step.args[0];
         GameObject* target = FindAimTarget(name);
         if (!target) c.Fail("aim-at: no live object named '" + name + "'");
         WeaponsCameraRotation* rig = AimRig();
         if (!rig) c.Fail("aim-at: there is no aim rig to turn (no player in the scene)");
-        if (!rig->AimAt(AimPointOf(*target)))
+        const glm::vec3 point = AimPointOf(*target);
+        // A recording carries the point, so a replay turns the rig the same way without the step.
+        char text[96];
+        std::snprintf(text, sizeof text, "%.9g %.9g %.9g", point.x, point.y, point.z);
+        InputActions::Notify("aim", text);
+        if (!rig->AimAt(point))
             c.Fail("aim-at: '" + name + "' cannot be aimed at within the aim rig's limits");
         return {};
     });

@@ -286,7 +286,7 @@ TEST_F(Flow, ReturningToTheForegroundShowsTheAppOpenAdUnlessAnAdIsUp) {
     EXPECT_TRUE(Debug::HistoryContains("Closed app open ad"));
     EXPECT_EQ(w.rv->AppOpenCallBack, AdCallBack::Loaded) << "a new one was loaded";
     // Four hours later the held ad is too old.
-    w.admob->loadTime -= std::chrono::hours(4);
+    w.admob->loadTime -= 4 * 3600.0;
     Debug::ClearHistory();
     Application::NotifyForeground(true);
     EXPECT_FALSE(AdsWorld::Shown(kAd));

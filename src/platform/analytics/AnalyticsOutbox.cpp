@@ -378,6 +378,13 @@ size_t AnalyticsOutbox::Count(const std::string& service) const {
     return it == events_.end() ? 0 : it->second.size();
 }
 
+std::map<std::string, int64_t> AnalyticsOutbox::Counts() const {
+    std::map<std::string, int64_t> out;
+    for (const auto& [service, list] : events_)
+        if (!list.empty()) out[service] = static_cast<int64_t>(list.size());
+    return out;
+}
+
 int64_t AnalyticsOutbox::Dropped(const std::string& service) const {
     auto it = droppedCount_.find(service);
     return it == droppedCount_.end() ? 0 : it->second;

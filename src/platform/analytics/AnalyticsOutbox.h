@@ -51,6 +51,8 @@ public:
     std::vector<const AnalyticsEvent*> Oldest(const std::string& service, size_t limit) const;
     size_t Count() const;
     size_t Count(const std::string& service) const;
+    // Committed events by service.
+    std::map<std::string, int64_t> Counts() const;
     int64_t Dropped(const std::string& service) const;
     const std::filesystem::path& File() const { return file_; }
     bool InMemoryOnly() const { return db_ == nullptr; }

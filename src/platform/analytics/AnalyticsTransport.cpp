@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Debug.h"
+#include "platform/replay/Outside.h"
 
 namespace ls {
 
@@ -80,10 +82,14 @@ bool AnalyticsTransport::BackingOff(const std::string& service) const {
 
 void AnalyticsTransport::Pump() {
     if (!http_) return;
-    const auto now = std::chrono::steady_clock::now();
+    // The clock is asked once, and only while a lane that has something to send waits out a back-off.
+    std::optional<double> now;
     for (auto& [service, lane] : lanes_) {
-        if (lane.endpoint.empty() || lane.request || now < lane.next) continue;
-        if (outbox_->Count(service) == 0) continue;
+        if (lane.endpoint.empty() || lane.request || outbox_->Count(service) == 0) continue;
+        if (lane.failing) {
+            if (!now) now = Outside::Seconds();
+            if (*now < lane.next) continue;
+        }
         Send(service, lane);
     }
 }
@@ -125,7 +131,6 @@ void AnalyticsTransport::Answered(const std::string& service, const HttpResponse
     Lane& lane = lanes_[service];
     lane.request = 0;
     outbox_->SetInFlight(service, 0);
-    const auto now = std::chrono::steady_clock::now();
     if (Confirmed(response)) {
         outbox_->Remove(service, lane.seqs);
         outbox_->AckDropped(service, lane.droppedSent);
@@ -133,12 +138,11 @@ void AnalyticsTransport::Answered(const std::string& service, const HttpResponse
             Debug::Log("<color=green>Analytics upload of " + service + " events works again</color>");
         lane.failing = false;
         lane.backoff = std::chrono::milliseconds(0);
-        lane.next = now;
         return;
     }
     lane.backoff =
         lane.backoff.count() == 0 ? options_.backoffStart : std::min(lane.backoff * 2, options_.backoffMax);
-    lane.next = now + lane.backoff;
+    lane.next = Outside::Seconds() + std::chrono::duration<double>(lane.backoff).count();
     if (!lane.failing) {
         const std::string why = response.status ? "answer " + std::to_string(response.status) +
                                                       (response.ok() ? " without a confirmation" : "")

@@ -62,7 +62,7 @@ private:
         std::vector<int64_t> seqs;
         int64_t droppedSent = 0;
         std::chrono::milliseconds backoff{0};
-        std::chrono::steady_clock::time_point next{};
+        double next = 0;  // seconds on Outside's clock: the next try after a failure
         bool failing = false;
     };
 

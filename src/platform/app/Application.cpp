@@ -12,6 +12,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/replay/Outside.h"
 
 namespace ls {
 
@@ -102,14 +103,8 @@ UrlOpener* Application::CurrentUrlOpener() {
     return g_opener.get();
 }
 
-int Application::targetFrameRate() {
-    return Engine::Get().targetFrameRate;
-}
-void Application::SetTargetFrameRate(int fps) {
-    Engine::Get().targetFrameRate = fps;
-}
-
-NetworkReachability Application::internetReachability() {
+namespace {
+NetworkReachability MachineRoute() {
     if (g_reach >= 0) return static_cast<NetworkReachability>(g_reach);
     // Behaviours ask every frame, and each reading is a file open and a dump of the kernel's table, which
     // would cost a busy mission frame half its time.
@@ -120,10 +115,23 @@ NetworkReachability Application::internetReachability() {
         g_routes = RouteReading{engine, now, ReadRoutes()};
     return g_routes->value;
 }
+}  // namespace
 
 void Application::SetRouteTable(const std::filesystem::path& p) {
     g_routeTable = p;
     g_routes.reset();
+}
+
+int Application::targetFrameRate() {
+    return Engine::Get().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Get().targetFrameRate = fps;
+}
+
+NetworkReachability Application::internetReachability() {
+    const Outside::Value v = Outside::Read(Outside::kRoute, [] { return static_cast<int>(MachineRoute()); });
+    return static_cast<NetworkReachability>(v.is_number_integer() ? v.get<int>() : 0);
 }
 
 void Application::OverrideReachability(int value) {

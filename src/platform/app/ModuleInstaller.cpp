@@ -52,6 +52,7 @@ struct Backends {
     std::function<std::unique_ptr<HapticsBackend>()> haptics;
     std::function<std::unique_ptr<AudioDevice>()> audio;
     std::function<std::unique_ptr<VideoSystem>()> video;
+    std::function<void(Engine&)> windowSlot;  // headless: what stands in for the window's input
 };
 
 void InstallInOrder(Engine& e, const Backends& b) {
@@ -62,6 +63,7 @@ void InstallInOrder(Engine& e, const Backends& b) {
     e.AddModule<Haptics>(std::make_unique<Haptics>(b.haptics()));
     e.AddModule<AudioSystem>(std::make_unique<AudioSystem>(b.audio()));
     if (b.window) e.AddModule<WindowInput>(std::make_unique<WindowInput>(e, b.window));
+    if (!b.window && b.windowSlot) b.windowSlot(e);
     e.AddModule<VideoSystem>(b.video());
 }
 
@@ -71,8 +73,9 @@ const char* ModuleInstaller::FramePhaseOrder() {
     return kFramePhaseOrder;
 }
 
-void ModuleInstaller::InstallHeadless(Engine& engine) {
+void ModuleInstaller::InstallHeadless(Engine& engine, const std::function<void(Engine&)>& windowSlot) {
     Backends b;
+    b.windowSlot = windowSlot;
     b.haptics = [] { return std::make_unique<NullHapticsBackend>(); };
     b.audio = [] { return std::make_unique<NullAudioDevice>(); };
     b.video = [] { return std::make_unique<NullVideoSystem>(); };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -37,7 +38,8 @@ class ModuleInstaller {
 public:
     // The list above, for --help.
     static const char* FramePhaseOrder();
-    static void InstallHeadless(Engine& engine);
+    // `windowSlot`, when given, adds a module in place 7 (a replay's window input).
+    static void InstallHeadless(Engine& engine, const std::function<void(Engine&)>& windowSlot = {});
     // Opens the window and installs its backends. Throws std::runtime_error when the window or its GL
     // context cannot be made.
     static void InstallWindow(Engine& engine, const WindowOptions& options);

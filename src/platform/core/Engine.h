@@ -63,6 +63,8 @@ public:
     void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Inside Step(), between the frame's start and its end.
+    bool InFrame() const { return inFrame_; }
 
     // --- time
     float timeScale = 1.0f;

@@ -46,6 +46,22 @@ void TouchInput::FeedEdge(Edge edge) {
 }
 
 void TouchInput::OnFrameStart() {
+    if (tap_) {
+        Fed fed;
+        fed.axes = pendingAxes_;
+        for (auto& [name, b] : buttons_)
+            if (b.fed || b.pressedFed) fed.buttons[name] = {b.fed, b.pressedFed};
+        fed.edge = pendingEdge_;
+        tap_(fed);
+        pendingAxes_ = std::move(fed.axes);
+        for (auto& [name, b] : buttons_) b.fed = b.pressedFed = false;
+        for (auto& [name, state] : fed.buttons) {
+            ButtonState& b = buttons_[name];
+            b.fed = state.first;
+            b.pressedFed = state.second;
+        }
+        pendingEdge_ = fed.edge;
+    }
     axes_.swap(pendingAxes_);
     pendingAxes_.clear();
     for (auto& [name, b] : buttons_) {

@@ -42,6 +42,17 @@ public:
     void FeedEdge(Edge edge);
     void NoteTouch() { touchSeen_ = true; }
 
+    // What the backends fed since the last frame, as the next frame start takes it in.
+    struct Fed {
+        std::map<std::string, float> axes;
+        std::map<std::string, std::pair<bool, bool>> buttons;  // held, went down since the last frame
+        Edge edge = Edge::None;
+    };
+    // Called at every frame start with what was fed: a recorder copies it, a replay puts the recorded
+    // input in its place (buttons it leaves out count as up).
+    using FrameTap = std::function<void(Fed&)>;
+    void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
+
     void OnFrameStart() override;
 
 private:
@@ -59,6 +70,7 @@ private:
     int nextListener_ = 1;
     bool blocked_ = false;
     bool touchSeen_ = false;
+    FrameTap tap_;
 };
 
 }  // namespace ls

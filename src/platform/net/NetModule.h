@@ -11,7 +11,8 @@ namespace ls {
 class SandboxServer;
 
 // The network as the game sees it: the HTTP client, whose answers are handed out at the start of every
-// frame, and the in-process sandbox server when the services file names it.
+// frame, and the in-process sandbox server when the services file names it. While a run is recorded
+// every answer passes through Outside; a replay has neither server nor network.
 class NetModule : public EngineModule {
 public:
     // Starts the sandbox on an ephemeral loopback port when `config` uses it (its remote documents and

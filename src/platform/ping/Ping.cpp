@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/replay/Outside.h"
+
 namespace ls {
 
 namespace {
@@ -21,6 +23,7 @@ int64_t NowNs() {
 }  // namespace
 
 Ping::Ping(const std::string& address, int port) : address_(address) {
+    if (Outside::Replaying()) return;  // the round trip comes from the recording
     startNs_ = NowNs();
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -46,6 +49,20 @@ Ping::~Ping() {
 
 bool Ping::isDone() {
     if (done_) return true;
+    // The outcome reaches the caller through Outside, so a replay sees it at the same poll.
+    const Outside::Value v = Outside::Read(Outside::kPing, [this]() -> Outside::Value {
+        if (!PollSocket()) return nullptr;
+        return {{"ms", liveTime_}, {"failed", liveFailed_}};
+    });
+    if (!v.is_object()) return false;
+    done_ = true;
+    time_ = v.value("ms", -1);
+    failed_ = v.value("failed", true);
+    return true;
+}
+
+bool Ping::PollSocket() {
+    if (finished_) return true;
     pollfd p{fd_, POLLOUT, 0};
     if (poll(&p, 1, 0) <= 0) return false;
     int err = 0;
@@ -56,9 +73,9 @@ bool Ping::isDone() {
 }
 
 void Ping::Finish(bool ok) {
-    done_ = true;
-    failed_ = !ok;
-    time_ = ok ? static_cast<int>((NowNs() - startNs_) / 1000000) : -1;
+    finished_ = true;
+    liveFailed_ = !ok;
+    liveTime_ = ok ? static_cast<int>((NowNs() - startNs_) / 1000000) : -1;
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;

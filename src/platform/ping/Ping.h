@@ -27,8 +27,12 @@ private:
     int fd_ = -1;
     int64_t startNs_ = 0;
     int time_ = -1;
+    // The connect's own outcome; the caller learns it at its next isDone().
+    bool finished_ = false, liveFailed_ = false;
+    int liveTime_ = -1;
     bool done_ = false;
     bool failed_ = false;
+    bool PollSocket();
     void Finish(bool ok);
 };
 

@@ -140,7 +140,7 @@ void RegisterBuiltins(std::map<std::string, Entry>& r) {
                       if (!b->IsInteractable())
                           c.Fail("click: button '" + path + "' is " +
                                  (go->activeInHierarchy() ? "not interactable" : "not active"));
-                      b->Click();
+                      b->ClickAsInput();
                       return {};
                   }};
     r["fire-down"] = {0, 0, [](Scenario::Context&) -> Scenario::Until {

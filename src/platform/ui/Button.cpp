@@ -26,6 +26,24 @@ bool Button::Click() {
     return true;
 }
 
+namespace {
+Button::InputClickObserver& Observer() {
+    static Button::InputClickObserver observer;
+    return observer;
+}
+}  // namespace
+
+void Button::SetInputClickObserver(InputClickObserver observer) {
+    Observer() = std::move(observer);
+}
+
+bool Button::ClickAsInput() {
+    if (!IsInteractable()) return false;
+    // Told before the listeners run: they may destroy this button.
+    if (Observer()) Observer()(*this);
+    return Click();
+}
+
 void Button::DumpState(nlohmann::json& out) const {
     Component::DumpState(out);
     out["interactable"] = interactable;

@@ -21,6 +21,11 @@ public:
     size_t ListenerCount() const { return listeners_.size(); }
     // True when the click was delivered.
     bool Click();
+    // A click the player made (pointer, keys, a scenario step): delivered as Click(), and told to the
+    // observer when delivered, so a recording can carry it. Game code clicking for itself uses Click().
+    bool ClickAsInput();
+    using InputClickObserver = std::function<void(Button&)>;
+    static void SetInputClickObserver(InputClickObserver observer);
     bool IsInteractable() const;
     int ClickCount() const { return clicks_; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/replay/InputActions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -48,13 +49,26 @@ bool MenuNavigator::FocusStillReachable(const std::vector<Target>& all, Target& 
 }
 
 void MenuNavigator::ClearFocus() {
+    // The tint is game state (the dump shows it), so a recording carries every change of focus.
+    if (focused_) InputActions::Notify("focus", "");
     if (Image* img = tinted_.get()) img->color = original_;
     tinted_.reset();
     focused_.reset();
 }
 
+void MenuNavigator::FocusObject(GameObject* go) {
+    if (!go) {
+        ClearFocus();
+        return;
+    }
+    Target t;
+    t.go = go;
+    Focus(t);
+}
+
 void MenuNavigator::Focus(const Target& t) {
     ClearFocus();
+    InputActions::Notify("focus", t.go->Path());
     focused_ = Ref<GameObject>(t.go);
     if (Image* img = t.go->GetComponent<Image>()) {
         tinted_ = Ref<Image>(img);
@@ -90,7 +104,9 @@ void MenuNavigator::Move(glm::vec2 dir) {
     }
     if (current.slider && dir.x != 0 && std::abs(dir.x) >= std::abs(dir.y)) {
         Slider* s = current.slider;
-        s->SetValue(s->value() + (dir.x > 0 ? 1.0f : -1.0f) * (s->maxValue - s->minValue) / 20.0f);
+        const float v = s->value() + (dir.x > 0 ? 1.0f : -1.0f) * (s->maxValue - s->minValue) / 20.0f;
+        InputActions::Notify("slide", InputActions::Number(v) + " " + s->gameObject()->Path());
+        s->SetValue(v);
         return;
     }
     const glm::vec2 d = glm::normalize(dir);
@@ -116,14 +132,14 @@ bool MenuNavigator::Activate() {
     Target current;
     if (!FocusStillReachable(all, current) || !current.button) return false;
     ClearFocus();  // the click usually changes the screen; the next move finds a new focus
-    return current.button->Click();
+    return current.button->ClickAsInput();
 }
 
 bool MenuNavigator::Back() {
     for (const Target& t : Reachable())
         if (t.button && (t.go->name == "BackBtn" || t.go->name == "CloseBtn" || t.go->name == "NoBtn")) {
             ClearFocus();
-            return t.button->Click();
+            return t.button->ClickAsInput();
         }
     return false;
 }

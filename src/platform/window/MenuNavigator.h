@@ -29,6 +29,8 @@ public:
     Button* FocusedButton() const;
     Slider* FocusedSlider() const;
     void ClearFocus();
+    // Focuses `go` as a move would have; a replay's way to the focus the recorded run moved to.
+    void FocusObject(GameObject* go);
 
     static constexpr float kHighlight = 0.35f;  // how far the focused element's colour goes to white
 

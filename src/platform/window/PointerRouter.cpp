@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/replay/InputActions.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -122,7 +123,9 @@ void PointerRouter::SlideTo(Pointer& p, glm::vec2 pos) {
     const Rect& r = p.hit.sliderRect;
     if (!s || !s->interactable || r.width <= 0) return;
     const float t = std::clamp((pos.x - r.x) / r.width, 0.0f, 1.0f);
-    s->SetValue(s->minValue + (s->maxValue - s->minValue) * t);
+    const float v = s->minValue + (s->maxValue - s->minValue) * t;
+    InputActions::Notify("slide", InputActions::Number(v) + " " + s->gameObject()->Path());
+    s->SetValue(v);
 }
 
 void PointerRouter::ScrollBy(const UiHit& hit, glm::vec2 px) {
@@ -139,6 +142,9 @@ void PointerRouter::ScrollBy(const UiHit& hit, glm::vec2 px) {
     if (s->horizontal && c.width > v.width)
         s->normalizedPosition.x =
             std::clamp(s->normalizedPosition.x - px.x / (c.width - v.width), 0.0f, 1.0f);
+    InputActions::Notify("scroll", InputActions::Number(s->normalizedPosition.x) + " " +
+                                       InputActions::Number(s->normalizedPosition.y) + " " +
+                                       s->gameObject()->Path());
 }
 
 void PointerRouter::Press(Pointer& p, glm::vec2 pos, bool fireOnAim, bool aimOnly) {
@@ -190,7 +196,7 @@ void PointerRouter::Release(Pointer& p, glm::vec2 pos) {
         // A click needs the release over the same button it started on.
         const UiHit now = HitTestUi(UiWalker::Collect(engine_), pos);
         Button* b = p.hit.button.get();
-        if (b && now.button.get() == b) b->Click();
+        if (b && now.button.get() == b) b->ClickAsInput();
     }
     p = Pointer{};
     FeedFire();

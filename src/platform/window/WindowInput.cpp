@@ -9,7 +9,9 @@
 #include "platform/app/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/debugdraw/DebugDraw.h"
+#include "platform/replay/InputActions.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowBackends.h"
@@ -51,7 +53,7 @@ void WindowInput::OpenController(int index) {
 bool WindowInput::ClickNamedButton(const Engine& engine, std::string_view name) {
     for (GameObject* root : engine.RootObjects())
         if (GameObject* g = FindActiveByName(root, name))
-            if (auto* b = g->GetComponent<Button>(); b && b->IsInteractable()) return b->Click();
+            if (auto* b = g->GetComponent<Button>(); b && b->IsInteractable()) return b->ClickAsInput();
     return false;
 }
 
@@ -111,14 +113,20 @@ void WindowInput::Pump() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     window_->UpdateScreen();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    InputActions::Notify("screen", std::to_string(Screen::width()) + " " +
+                                                       std::to_string(Screen::height()) + " " +
+                                                       InputActions::Number(Screen::dpi()));
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // On the desktop, the window regaining focus is the app's return to the foreground.
-                    Application::NotifyForeground(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-                else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                    const bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    InputActions::Notify("foreground", gained ? "1" : "0");
+                    Application::NotifyForeground(gained);
+                } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                     router_.MouseLeft();
+                }
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keycode k = e.key.keysym.sym;
@@ -147,13 +155,19 @@ void WindowInput::Pump() {
                     else
                         PauseOrResume(engine_);
                 } else if (k == SDLK_F1) {
+                    InputActions::Notify("markers", DebugDraw::Enabled() ? "0" : "1");
                     DebugDraw::SetEnabled(!DebugDraw::Enabled());
                 } else if (k == SDLK_F3) {
                     if (video) video->SetFrameCounterVisible(!video->FrameCounterVisible());
                 } else if (k == SDLK_F8) {
-                    if (DiagnosticsKey) DiagnosticsKey();
+                    if (DiagnosticsKey) {
+                        InputActions::Notify("ad-test", "");
+                        DiagnosticsKey();
+                    }
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     window_->ToggleFullscreen();
+                } else if (k == SDLK_F9) {
+                    if (saveRecording_) saveRecording_();
                 } else if (k == SDLK_F12) {
                     if (video) video->SaveScreenshot(NextScreenshotFile());
                 }

@@ -16,10 +16,10 @@ class SdlWindow;
 
 // The window's event pump, once a frame: pointer, touch, gamepad and keys into the touch-input kit
 // (through PointerRouter), resize, fullscreen, quit, and the keys of the desktop build:
-// Escape pauses or resumes, F1 markers, F3 frame rate, F8 the ad test panel, F11 / Alt+Enter fullscreen, F12
-// screenshot. While no fire control is on screen (menus, pause and end screens) the arrow keys, the D-pad and
-// the left stick move a focus over the buttons (MenuNavigator), Enter, Space and A press, Escape and B go
-// back.
+// Escape pauses or resumes, F1 markers, F3 frame rate, F8 the ad test panel, F9 saves the recording,
+// F11 / Alt+Enter fullscreen, F12 screenshot. While no fire control is on screen (menus, pause and end
+// screens) the arrow keys, the D-pad and the left stick move a focus over the buttons (MenuNavigator), Enter,
+// Space and A press, Escape and B go back.
 class WindowInput : public EngineModule {
 public:
     WindowInput(Engine& engine, std::shared_ptr<SdlWindow> window);
@@ -30,6 +30,8 @@ public:
     bool QuitRequested() const { return quit_; }
     PointerRouter& Router() { return router_; }
     MenuNavigator& Navigator() { return navigator_; }
+    // F9: what saves the recording of the run so far.
+    void SetSaveRecording(std::function<void()> save) { saveRecording_ = std::move(save); }
 
     // Clicks the button on the first active object with this name; false when there is none to click.
     // F8: set by the game to open its ad test scene.
@@ -56,6 +58,7 @@ private:
     std::map<int, void*> controllers_;  // by joystick instance id
     uint64_t lastCounter_ = 0;
     bool quit_ = false;
+    std::function<void()> saveRecording_;
 };
 
 }  // namespace ls

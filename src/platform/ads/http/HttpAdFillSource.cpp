@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <thread>
+
+#include "platform/replay/Outside.h"
 
 namespace ls {
 
@@ -121,9 +122,10 @@ void HttpAdFillSource::Poll() {
     // A headless run's frames outrun any server: give the answers a short moment to arrive, so a load
     // lands a frame or two after it was asked for. A server that does not answer costs each frame no
     // more than the pace, and the request's own timeout still ends it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(paceMs_);
-    while (!inFlight_->empty() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    // The clock and the pause go through Outside, so a replay polls as often and never waits.
+    const double until = Outside::Seconds() + paceMs_ / 1000.0;
+    while (!inFlight_->empty() && Outside::Seconds() < until) {
+        Outside::Sleep(std::chrono::microseconds(500));
         http_->Poll();
     }
 }

@@ -35,6 +35,8 @@ public:
     void Commit() override { pending_.clear(); }
     const std::filesystem::path& File() const override;
     bool CanSave() const override { return !standsInForFile_; }
+    // Every value held, for a recording's start state.
+    const ValueMap& AllValues() const { return values_; }
 
 protected:
     const ValueMap& Values() const { return values_; }
