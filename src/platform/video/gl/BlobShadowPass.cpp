@@ -19,12 +19,6 @@ uniform mat4 uViewProj;
 out vec4 vColor;
 void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
-const char* kFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
 
 constexpr int kSegments = 8, kSmallSegments = 6;
 // Discs under this many pixels in radius are left out; under kSmallRadiusPx they are a plain fan.
@@ -42,14 +36,9 @@ uint32_t Shade(float alpha) {
 }  // namespace
 
 BlobShadowPass::BlobShadowPass() {
-    program_ = std::make_unique<GlProgram>(kVs, kFs);
+    program_ = std::make_unique<GlProgram>(kVs, kVertexColourFragment);
     uViewProj_ = program_->Uniform("uViewProj");
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    mesh_.Bind();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -58,11 +47,7 @@ BlobShadowPass::BlobShadowPass() {
     glBindVertexArray(0);
 }
 
-BlobShadowPass::~BlobShadowPass() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-}
+BlobShadowPass::~BlobShadowPass() = default;
 
 int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                          const std::array<glm::vec4, 6>& planes, float pixelsPerUnit) {
@@ -116,19 +101,13 @@ int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& camer
     if (indices_.empty()) return 0;
     glUseProgram(program_->id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     // Darken the colour; leave the destination alpha alone.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    mesh_.Draw(vertices_, indices_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/video/gl/GlProgram.h"
+#include "platform/video/gl/StreamMesh.h"
 
 namespace ls {
 
@@ -33,7 +34,7 @@ private:
     };
     std::unique_ptr<GlProgram> program_;
     GLint uViewProj_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    StreamMesh mesh_;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     int triangles_ = 0;

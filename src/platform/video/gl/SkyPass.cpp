@@ -15,12 +15,6 @@ layout(location = 1) in vec4 aColor;
 out vec4 vColor;
 void main() { vColor = aColor; gl_Position = vec4(aNdc, 1.0, 1.0); }
 )";
-const char* kFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
 
 // Rows are denser than columns: the gradient runs mostly up the screen.
 constexpr int kColumns = 8, kRows = 20;
@@ -33,26 +27,17 @@ uint32_t Pack(const glm::vec3& c) {
 }  // namespace
 
 SkyPass::SkyPass() {
-    program_ = std::make_unique<GlProgram>(kVs, kFs);
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    program_ = std::make_unique<GlProgram>(kVs, kVertexColourFragment);
+    mesh_.Bind();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindVertexArray(0);
 }
 
-SkyPass::~SkyPass() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-}
+SkyPass::~SkyPass() = default;
 
 void SkyPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
     const SkyGradient sky = SkyGradient::FromSettings();
@@ -84,17 +69,11 @@ void SkyPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosit
     triangles_ = static_cast<int>(indices_.size() / 3);
     if (indices_.empty()) return;
     glUseProgram(program_->id());
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
     // Drawn first, over nothing but the clear: no depth to read or write.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    mesh_.Draw(vertices_, indices_);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video/gl/GlProgram.h"
+#include "platform/video/gl/StreamMesh.h"
 
 namespace ls {
 
@@ -31,7 +32,7 @@ private:
         uint32_t rgba;
     };
     std::unique_ptr<GlProgram> program_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    StreamMesh mesh_;
     std::vector<Vertex> vertices_;
     std::vector<bool> flat_;  // per vertex: the haze colour
     std::vector<uint16_t> indices_;

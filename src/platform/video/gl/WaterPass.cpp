@@ -65,12 +65,6 @@ void main() {
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
-const char* kFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
 
 // Metres per grid cell, and the most cells along a side.
 constexpr float kCell = 3.5f;
@@ -88,7 +82,7 @@ void Set(GLint u, const glm::vec3& v) {
 }  // namespace
 
 WaterPass::WaterPass() {
-    program_ = std::make_unique<GlProgram>(kVs, kFs);
+    program_ = std::make_unique<GlProgram>(kVs, kVertexColourFragment);
     uViewProj_ = program_->Uniform("uViewProj");
     uCam_ = program_->Uniform("uCam");
     uToSun_ = program_->Uniform("uToSun");
@@ -98,13 +92,8 @@ WaterPass::WaterPass() {
     uFogColor_ = program_->Uniform("uFogColor");
     uFog_ = program_->Uniform("uFog");
     uTime_ = program_->Uniform("uTime");
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    mesh_.Bind();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -118,11 +107,7 @@ WaterPass::WaterPass() {
     glBindVertexArray(0);
 }
 
-WaterPass::~WaterPass() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-}
+WaterPass::~WaterPass() = default;
 
 int WaterPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                     const std::array<glm::vec4, 6>& planes, double seconds) {
@@ -189,16 +174,10 @@ int WaterPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosi
          RenderSettings::fog ? 1.0f : 0.0f});
     // Kept small, so the shader's float keeps its precision over a long run.
     glUniform1f(uTime_, static_cast<float>(std::fmod(seconds, 3600.0)));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    mesh_.Draw(vertices_, indices_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     return drawn;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/video/gl/GlProgram.h"
+#include "platform/video/gl/StreamMesh.h"
 
 namespace ls {
 
@@ -37,7 +38,7 @@ private:
     std::unique_ptr<GlProgram> program_;
     GLint uViewProj_ = -1, uCam_ = -1, uToSun_ = -1, uSun_ = -1, uHorizon_ = -1, uZenith_ = -1,
           uFogColor_ = -1, uFog_ = -1, uTime_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    StreamMesh mesh_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<uint32_t> remap_;  // grid corner to vertex, per surface
