@@ -12,14 +12,6 @@ namespace ls {
 
 namespace {
 
-const char* kVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-
 constexpr int kSegments = 8, kSmallSegments = 6;
 // Discs under this many pixels in radius are left out; under kSmallRadiusPx they are a plain fan.
 constexpr float kMinRadiusPx = 4.0f, kSmallRadiusPx = 16.0f;
@@ -36,7 +28,7 @@ uint32_t Shade(float alpha) {
 }  // namespace
 
 BlobShadowPass::BlobShadowPass() {
-    program_ = std::make_unique<GlProgram>(kVs, kVertexColourFragment);
+    program_ = std::make_unique<GlProgram>(kVertexColourVertex, kVertexColourFragment);
     uViewProj_ = program_->Uniform("uViewProj");
     mesh_.Bind();
     glEnableVertexAttribArray(0);

@@ -11,24 +11,11 @@
 #include "platform/debugdraw/DebugDraw.h"
 #include "platform/video/Camera.h"
 #include "platform/video/SurfaceNoise.h"
+#include "platform/video/gl/StreamMesh.h"
 
 namespace ls {
 
 namespace {
-
-const char* kVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-const char* kFs = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
 
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -57,7 +44,7 @@ constexpr int64_t kForgetAfterFrames = 300;
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    program_ = std::make_unique<GlProgram>(kVs, kFs);
+    program_ = std::make_unique<GlProgram>(kVertexColourVertex, kVertexColourFragment);
     uViewProj_ = program_->Uniform("uViewProj");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);

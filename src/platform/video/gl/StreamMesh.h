@@ -7,6 +7,15 @@
 
 namespace ls {
 
+// World positions through `uViewProj`, with a colour worked out per vertex (location 0: vec3, 1: rgba).
+inline constexpr const char* kVertexColourVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
 // The fragment stage of every pass whose colour is worked out per vertex.
 inline constexpr const char* kVertexColourFragment = R"(#version 300 es
 precision mediump float;
