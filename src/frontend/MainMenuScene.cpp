@@ -197,7 +197,7 @@ void BuildLevelsScreen(MenuManager* menu, GameObject* canvas) {
     GameObject* s = set->gameObject();
     Ui::Label(s, "Title", "SELECT LEVEL", 56, Anchor::Top(), {0, -110}, {800, 70}, kGold)->bold = true;
 
-    GameObject* view = Ui::Node(s, "CardsView", Anchor::Centre(), {0, 20}, {1200, 290});
+    GameObject* view = Ui::Node(s, "CardsView", Anchor::Centre(), {0, 45}, {1200, 290});
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = true;
     scroll->vertical = false;
@@ -209,7 +209,8 @@ void BuildLevelsScreen(MenuManager* menu, GameObject* canvas) {
     levels->CardsScroll = scroll;
     for (int i = 0; i < kLevelCards; ++i) levels->AllLevelsShowing.emplace_back(BuildCard(content, i));
 
-    Button* play = Ui::MakeButton(s, "PlayBtn", "PLAY", Anchor::Bottom(), {0, 50}, {380, 100}, kGreen);
+    // Above the banner's strip along the bottom of the screen.
+    Button* play = Ui::MakeButton(s, "PlayBtn", "PLAY", Anchor::Bottom(), {0, 150}, {380, 100}, kGreen);
     play->gameObject()->AddComponent<UiAnimation>()->WhileEnabled(Effect::Pulse, 1.4f, 0.04f);
     play->AddListener([levels] { levels->OnPlayBtn(); });
     set->BtnBack = Ui::MakeButton(s, "BackBtn", "BACK", Anchor::BottomLeft(), {30, 30}, {220, 76}, kSlate);

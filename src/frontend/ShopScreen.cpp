@@ -249,8 +249,8 @@ MenuItemSet* BuildShopScreen(MenuManager* menu, GameObject* screens, MainMenuHan
     u.HatPanal = hatPanel->gameObject();
     u.GunPanal = gunPanel->gameObject();
 
-    // The action area under the lists.
-    GameObject* actions = Ui::Node(p, "Actions", Anchor::Bottom(), {0, 20}, {620, 140});
+    // The action area under the lists, clear of the banner's strip along the bottom of the screen.
+    GameObject* actions = Ui::Node(p, "Actions", Anchor::Bottom(), {0, 60}, {620, 140});
     Labelled equip = LabelledButton(actions, "EquipBtn", "EQUIP", Anchor::Bottom(), {0, 20}, {320, 90},
                                     kGreen, ClickType::ShopEquip, false);
     u.BtnEquip.emplace_back(equip.button);
