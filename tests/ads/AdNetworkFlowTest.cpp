@@ -33,6 +33,18 @@ struct Flow : ::testing::Test {
         w.Run(0.1);
         ASSERT_EQ(w.rv->AdmobIsInitialized, InitializationProcess::Successfull);
     }
+    // An app analytics backend whose outbox lives in `dir`, collecting, and every mediation fill from
+    // "SandboxExchange" paying `micros`.
+    AnalyticsTransport* AppBackendAndPaidFills(const TempDir& dir, int64_t micros) {
+        auto* transport = w.engine.AddModule<AnalyticsTransport>(std::make_unique<AnalyticsTransport>(
+            AnalyticsOutbox::Open(dir.path / "analytics.db"), nullptr, AnalyticsTransport::Options{}));
+        AppAnalytics::SetAnalyticsCollectionEnabled(true);
+        AdFill fill;
+        fill.networkName = "SandboxExchange";
+        fill.value = {micros, "USD", 1};
+        w.mediation->fallback = fill;
+        return transport;
+    }
 };
 }  // namespace
 
@@ -295,13 +307,7 @@ TEST_F(Flow, ReturningToTheForegroundShowsTheAppOpenAdUnlessAnAdIsUp) {
 
 TEST_F(Flow, MediationRevenueSendsAdImpressionToTheAppBackend) {
     TempDir dir;
-    auto* transport = w.engine.AddModule<AnalyticsTransport>(std::make_unique<AnalyticsTransport>(
-        AnalyticsOutbox::Open(dir / "analytics.db"), nullptr, AnalyticsTransport::Options{}));
-    AppAnalytics::SetAnalyticsCollectionEnabled(true);
-    AdFill fill;
-    fill.networkName = "SandboxExchange";
-    fill.value = {20000, "USD", 1};
-    w.mediation->fallback = fill;
+    AnalyticsTransport* transport = AppBackendAndPaidFills(dir, 20000);
     w.StartUp();
     struct Case {
         const char* format;
@@ -340,13 +346,7 @@ TEST_F(Flow, MediationRevenueSendsAdImpressionToTheAppBackend) {
 // A banner is paid for its impression: the first time its fill is on screen, and once per fill.
 TEST_F(Flow, MediationBannerImpressionIsPaidOnce) {
     TempDir dir;
-    auto* transport = w.engine.AddModule<AnalyticsTransport>(std::make_unique<AnalyticsTransport>(
-        AnalyticsOutbox::Open(dir / "analytics.db"), nullptr, AnalyticsTransport::Options{}));
-    AppAnalytics::SetAnalyticsCollectionEnabled(true);
-    AdFill fill;
-    fill.networkName = "SandboxExchange";
-    fill.value = {5000, "USD", 1};
-    w.mediation->fallback = fill;
+    AnalyticsTransport* transport = AppBackendAndPaidFills(dir, 5000);
     w.rv->MediationBanners = true;
     w.services->appConfig = {{"medbanners", true}};
     w.StartUp();

@@ -7,6 +7,7 @@
 #include "player/ControllerManager.h"
 #include "progress/GameDataHandler.h"
 #include "support/GameHarness.h"
+#include "support/GameWithAds.h"
 
 using namespace ls;
 
@@ -21,15 +22,7 @@ struct MissionWithAds : ::testing::Test {
 
     void TearDown() override { CurrentAdSettings() = AdSettings{}; }
     void Start() {
-        AdSettings& a = CurrentAdSettings();
-        a.interstitial = {"int-h", "int-m", "int-l"};
-        a.rewarded = {"rew-h", "rew-m", "rew-l"};
-        a.banner = {"ban-h", "ban-m", "ban-l"};
-        a.squareBanner = {"sq-h", "sq-m", "sq-l"};
-        a.appOpen = "open";
-        a.mediationInterstitial = "med-int";
-        a.mediationRewarded = "med-rew";
-        a.mediationBanner = "med-ban";
+        UseTestAdUnits();
         RemoteValues::IsAdShowing = false;
         AdReporting::Clear();
         game = std::make_unique<GameHarness>(true, [] { PlayerPrefs::SetInt("_Level", 2); });

@@ -26,6 +26,7 @@
 #include "progress/RewardsAndIapCallings.h"
 #include "progress/ShopMenuHandler.h"
 #include "support/GameHarness.h"
+#include "support/GameWithAds.h"
 
 using namespace ls;
 
@@ -70,15 +71,7 @@ struct ShopInMenu : ::testing::Test {
         MenuManager::IsLoadedFromSplash = false;
     }
     void Launch(int level = 2, int gold = 10000, const std::function<void()>& more = {}) {
-        AdSettings& a = CurrentAdSettings();
-        a.interstitial = {"int-h", "int-m", "int-l"};
-        a.rewarded = {"rew-h", "rew-m", "rew-l"};
-        a.banner = {"ban-h", "ban-m", "ban-l"};
-        a.squareBanner = {"sq-h", "sq-m", "sq-l"};
-        a.appOpen = "open";
-        a.mediationInterstitial = "med-int";
-        a.mediationRewarded = "med-rew";
-        a.mediationBanner = "med-ban";
+        UseTestAdUnits();
         RemoteValues::IsAdShowing = false;
         game = std::make_unique<GameHarness>(false, [&] {
             PlayerPrefs::SetInt("_PrivacyPolicy", 1);

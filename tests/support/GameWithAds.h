@@ -7,6 +7,19 @@
 #include "platform/ads/FullScreenAdView.h"
 #include "support/GameHarness.h"
 
+// Every unit of both networks set to a short test name the scripted ad servers answer.
+inline void UseTestAdUnits() {
+    ls::AdSettings& a = ls::CurrentAdSettings();
+    a.interstitial = {"int-h", "int-m", "int-l"};
+    a.rewarded = {"rew-h", "rew-m", "rew-l"};
+    a.banner = {"ban-h", "ban-m", "ban-l"};
+    a.squareBanner = {"sq-h", "sq-m", "sq-l"};
+    a.appOpen = "open";
+    a.mediationInterstitial = "med-int";
+    a.mediationRewarded = "med-rew";
+    a.mediationBanner = "med-ban";
+}
+
 // The whole game in-process with both ad networks served by scripted ad servers that always fill.
 struct GameWithAds {
     std::shared_ptr<ScriptedFillSource::Shared> primary = std::make_shared<ScriptedFillSource::Shared>();
@@ -17,15 +30,7 @@ struct GameWithAds {
 
     // `prefs` seeds the stored settings; the game runs until the services are up.
     void Start(const std::function<void()>& prefs) {
-        ls::AdSettings& a = ls::CurrentAdSettings();
-        a.interstitial = {"int-h", "int-m", "int-l"};
-        a.rewarded = {"rew-h", "rew-m", "rew-l"};
-        a.banner = {"ban-h", "ban-m", "ban-l"};
-        a.squareBanner = {"sq-h", "sq-m", "sq-l"};
-        a.appOpen = "open";
-        a.mediationInterstitial = "med-int";
-        a.mediationRewarded = "med-rew";
-        a.mediationBanner = "med-ban";
+        UseTestAdUnits();
         ls::RemoteValues::IsAdShowing = false;
         ls::AdReporting::Clear();
         game = std::make_unique<GameHarness>(true, prefs);
