@@ -31,6 +31,14 @@ struct WindowSmokeTest : ::testing::Test {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
     void TearDown() override { Screen::SetSize(1280, 720); }
+    // A small window without the controls hint, the engine's modules installed in it.
+    static void OpenWindow(Engine& engine, int width, int height) {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.controlsHint = false;
+        ModuleInstaller::InstallWindow(engine, o);
+    }
 };
 
 glm::ivec3 At(const std::vector<uint8_t>& px, int w, int x, int y) {
@@ -42,11 +50,7 @@ glm::ivec3 At(const std::vector<uint8_t>& px, int w, int x, int y) {
 // scene adds the camera): the destroyed canvas must not be drawn from the last frame's list.
 TEST_F(WindowSmokeTest, AFrameWithoutACameraAfterOneWithACanvasDrawsSafely) {
     Engine engine;
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.controlsHint = false;
-    ModuleInstaller::InstallWindow(engine, o);
+    OpenWindow(engine, 320, 180);
     engine.RegisterScene(1, "Menu", [] {
         GameObject* cam = GameObject::Create("Cam");
         cam->tag = "MainCamera";
@@ -63,11 +67,7 @@ TEST_F(WindowSmokeTest, AFrameWithoutACameraAfterOneWithACanvasDrawsSafely) {
 
 TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
     Engine engine;
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.controlsHint = false;
-    ModuleInstaller::InstallWindow(engine, o);
+    OpenWindow(engine, 640, 360);
     demo::Build();
     DebugDraw::SetEnabled(true);
     GlVideoSystem* video = WindowVideo();
@@ -109,11 +109,7 @@ TEST_F(WindowSmokeTest, DrawsTheSceneAndTheAimDotAtTheCentre) {
 // picture's own background and what its camera sees, the right way up; an image naming nothing stays flat.
 TEST_F(WindowSmokeTest, ACamerasPictureIsShownByTheImageNamingIt) {
     Engine engine;
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.controlsHint = false;
-    ModuleInstaller::InstallWindow(engine, o);
+    OpenWindow(engine, 640, 360);
     GameObject* main = GameObject::Create("Main");
     main->tag = "MainCamera";
     main->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
@@ -154,11 +150,7 @@ TEST_F(WindowSmokeTest, ACamerasPictureIsShownByTheImageNamingIt) {
 // Cameras sharing a slot share one picture: the name drawn last is shown, the one before it no longer.
 TEST_F(WindowSmokeTest, APictureSlotShowsOnlyTheNameDrawnIntoItLast) {
     Engine engine;
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.controlsHint = false;
-    ModuleInstaller::InstallWindow(engine, o);
+    OpenWindow(engine, 640, 360);
     GameObject* main = GameObject::Create("Main");
     main->tag = "MainCamera";
     main->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
@@ -248,11 +240,7 @@ TEST_F(WindowSmokeTest, TheScreenshotStepWritesTheFrameAndTheRunGoesOn) {
                                        ("longshot_step_shot_" + std::to_string(getpid())) / "shot.png";
     std::filesystem::remove_all(file.parent_path());
     Engine engine;
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.controlsHint = false;
-    ModuleInstaller::InstallWindow(engine, o);
+    OpenWindow(engine, 320, 180);
     demo::Build();
     std::istringstream in("frames 2\nscreenshot " + file.string() + "\nframes 3\n");
     const Scenario s = Scenario::Parse(in, "shot.scn");
