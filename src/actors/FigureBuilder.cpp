@@ -234,6 +234,14 @@ GameObject* FigureBuilder::BuildHeadwear(Transform* head, const HeadwearLook& lo
     return hw;
 }
 
+Transform* FigureBuilder::GunMark(const Transform& gun, std::string_view name) {
+    for (Transform* c : gun.children()) {
+        if (c->gameObject()->name == name) return c;
+        if (Transform* below = GunMark(*c, name)) return below;
+    }
+    return nullptr;
+}
+
 GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, const std::string& name,
                                     int layer, const FigureModels& models) {
     GameObject* gun = GameObject::Create(name, parent);
@@ -249,11 +257,23 @@ GameObject* FigureBuilder::BuildGun(Transform* parent, const GunLook& look, cons
             Copy(models.rifle, node, gun, palette, layer);
         }
     }
+    Transform* stock = gun->transform().Find("Stock");
+    // A longer gun has a longer barrel, not a longer stock: the butt and the grip stay a shooter's reach
+    // apart.
+    if (stock && look.length > 0)
+        stock->SetLocalScale(stock->localScale() * glm::vec3(1, 1, 1.0f / look.length));
     if (Transform* scope = gun->transform().Find("Scope")) scope->gameObject()->SetActive(look.scope);
-    if (!gun->transform().Find("Muzzle")) {
-        GameObject* muzzle = GameObject::Create("Muzzle", &gun->transform());
-        muzzle->layer = layer;
-        muzzle->transform().SetLocalPosition({0, 0.02f, 0.85f});
+    // Without a model the points a shot and a shooter need still have a place.
+    const std::pair<const char*, glm::vec3> marks[] = {{"Muzzle", {0, 0.02f, 0.85f}},
+                                                       {"Butt", {0, 0, -0.42f}},
+                                                       {"Grip", {0, -0.045f, -0.075f}},
+                                                       {"ForeEnd", {0, -0.04f, 0.33f}}};
+    for (const auto& [name, at] : marks) {
+        if (GunMark(gun->transform(), name)) continue;
+        const bool fixed = stock && at.z < 0;
+        GameObject* mark = GameObject::Create(name, fixed ? stock : &gun->transform());
+        mark->layer = layer;
+        mark->transform().SetLocalPosition(at);
     }
     return gun;
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,9 +79,13 @@ public:
                                      const std::string& name, int layer, const FigureModels& models);
 
     // A rifle from the rifle model pointing along +Z of `parent`, its grip at the origin; its "Muzzle"
-    // child marks the barrel's end.
+    // marks the barrel's end, "Butt", "Grip" and "ForeEnd" where a shooter's shoulder and hands go. Its
+    // length stretches it ahead of the stock.
     static GameObject* BuildGun(Transform* parent, const GunLook& look, const std::string& name, int layer,
                                 const FigureModels& models);
+
+    // The gun's mark of that name ("Muzzle", "Butt", "Grip", "ForeEnd") wherever it hangs in the gun.
+    static Transform* GunMark(const Transform& gun, std::string_view name);
 
     // A coloured primitive under `parent`. `size` is the world size for an unscaled parent (cylinders and
     // capsules are 2 tall at scale 1, so their height is halved into the scale).

@@ -1,6 +1,8 @@
 #include "actors/FigurePose.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtx/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <utility>
@@ -36,6 +38,41 @@ constexpr glm::vec3 kAimUpperL{-60, 50, -40}, kAimLowerL{-50, 40, 0};
 // torso.
 constexpr glm::vec3 kLowUpperR{0, 0, 4}, kLowLowerR{-50, -30, 0};
 constexpr glm::vec3 kLowUpperL{-15, 30, -8}, kLowLowerL{-50, 35, 0};
+// A shouldering head looks down the barrel and leans toward the stock at its right.
+constexpr float kCheekNod = 18.0f, kCheekLean = 26.0f;
+
+// Each angle in (-180, 180], so a pose eases the short way from rest.
+glm::vec3 Signed(const glm::vec3& degrees) {
+    glm::vec3 out = degrees;
+    for (int i = 0; i < 3; ++i)
+        if (out[i] > 180.0f) out[i] -= 360.0f;
+    return out;
+}
+
+// Two limbs reaching for a point, in their parent's frame: the upper one turning about its joint `s`,
+// the lower one about `e`, so that the lower one's point `h` comes to `t` (or as near as the limbs reach)
+// with the middle joint bent toward `pole`. Returns the upper turn and the lower one's own turn, as the
+// pose composes them.
+std::pair<glm::quat, glm::quat> Reach(const glm::vec3& s, const glm::vec3& e, const glm::vec3& h,
+                                      const glm::vec3& t, const glm::vec3& pole) {
+    const float a = glm::distance(s, e), b = glm::distance(e, h);
+    if (a < 1e-5f || b < 1e-5f) return {Quat::identity, Quat::identity};
+    const glm::vec3 toward = t - s;
+    const float far = glm::length(toward);
+    const glm::vec3 dir = far > 1e-5f ? toward / far : glm::normalize(e - s);
+    const float d = std::clamp(far, std::abs(a - b) + 1e-4f, a + b - 1e-4f);
+    glm::vec3 side = pole - dir * glm::dot(pole, dir);
+    if (glm::dot(side, side) < 1e-8f)
+        side = glm::cross(dir, std::abs(dir.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    side = glm::normalize(side);
+    const float cosA = std::clamp((a * a + d * d - b * b) / (2.0f * a * d), -1.0f, 1.0f);
+    const glm::vec3 elbow = s + a * (cosA * dir + std::sqrt(1.0f - cosA * cosA) * side);
+    const glm::quat upper = glm::rotation(glm::normalize(e - s), glm::normalize(elbow - s));
+    const glm::vec3 hand = s + dir * d;
+    const glm::quat lower =
+        glm::rotation(glm::normalize(upper * (h - e)), glm::normalize(hand - elbow)) * upper;
+    return {upper, glm::inverse(upper) * lower};
+}
 }  // namespace
 
 const char* FigurePose::PoseName(Pose p) {
@@ -54,6 +91,8 @@ const char* FigurePose::PoseName(Pose p) {
             return "Cheer";
         case Pose::Loose:
             return "Loose";
+        case Pose::Shouldered:
+            return "Shouldered";
     }
     return "";
 }
@@ -79,8 +118,17 @@ void FigurePose::Carry(GameObject* holder, const glm::vec3& grip) {
     grip_ = grip;
 }
 
-FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose) {
+void FigurePose::Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm) {
+    shouldered = holder;
+    palmR_ = rightPalm;
+    palmL_ = leftPalm;
+    heldGun_ = nullptr;
+    seenAnimator_ = nullptr;  // the pose is chosen again
+}
+
+FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose, bool shouldering) {
     if (loose) return Pose::Loose;
+    if (shouldering) return Pose::Shouldered;
     if (a.GetBool(FigureParams::Scared)) return Pose::Scared;
     if (a.LastTrigger() == FigureParams::Cheering) return Pose::Cheer;
     const bool move = a.GetBool(FigureParams::Move), alert = a.GetBool(FigureParams::Alert);
@@ -110,6 +158,7 @@ FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase, bool armed)
     };
     const uint32_t arms = Bit(P::UpperArmL) | Bit(P::UpperArmR) | Bit(P::LowerArmL) | Bit(P::LowerArmR);
     switch (pose) {
+        case Pose::Shouldered:  // solved for the gun it holds, not from the clock
         case Pose::Idle:
         case Pose::Loose: {
             const float breathe = std::sin(t * 1.7f + phase);
@@ -168,6 +217,71 @@ FigurePose::Goal FigurePose::Target(Pose pose, float t, float phase, bool armed)
     return g;
 }
 
+bool FigurePose::SolveHold() {
+    const GameObject* holder = shouldered.get();
+    const PoseOffset* upperR = components_[P::UpperArmR].offset.get();
+    const PoseOffset* upperL = components_[P::UpperArmL].offset.get();
+    const PoseOffset* lowerR = components_[P::LowerArmR].offset.get();
+    const PoseOffset* lowerL = components_[P::LowerArmL].offset.get();
+    if (!holder || !upperR || !upperL || !lowerR || !lowerL) return false;
+    GameObject* gun = nullptr;
+    for (Transform* c : holder->transform().children())
+        if (c->gameObject()->activeSelf()) {
+            gun = c->gameObject();
+            break;
+        }
+    const Transform* space = upperR->transform().parent();
+    if (!gun || !space) return false;
+    const Transform& g = gun->transform();
+    const Transform* gripMark = FigureBuilder::GunMark(g, "Grip");
+    const Transform* foreMark = FigureBuilder::GunMark(g, "ForeEnd");
+    const glm::vec3 grip = space->InverseTransformPoint(gripMark ? gripMark->position() : g.position());
+    glm::vec3 fore =
+        space->InverseTransformPoint(foreMark ? foreMark->position() : g.TransformPoint({0, 0, 0.33f}));
+    const glm::vec3 ahead = glm::normalize(space->InverseTransformDirection(g.forward()));
+    // On a long gun the left hand holds the fore-end as far forward as the arm reaches.
+    {
+        const glm::vec3 s = upperL->RestPivot();
+        const float reach = glm::distance(s, lowerL->RestPivot()) +
+                            glm::distance(lowerL->RestPivot(), lowerL->RestPoint(palmL_)) - 0.005f;
+        const glm::vec3 off = fore - s;
+        const float along = glm::dot(off, ahead), c = glm::dot(off, off) - reach * reach;
+        if (c > 0 && along * along >= c) {
+            const float back =
+                std::min(along - std::sqrt(along * along - c), glm::dot(fore - grip, ahead) - 0.1f);
+            fore -= ahead * std::max(back, 0.0f);
+        }
+    }
+    // What the pose is solved from: where the gun is held and where the arms are at rest.
+    const std::array<glm::vec3, 8> from{grip,
+                                        fore,
+                                        upperR->RestPivot(),
+                                        lowerR->RestPivot(),
+                                        lowerR->RestPoint(palmR_),
+                                        upperL->RestPivot(),
+                                        lowerL->RestPivot(),
+                                        lowerL->RestPoint(palmL_)};
+    bool same = heldGun_.get() == gun;
+    for (size_t i = 0; same && i < from.size(); ++i) same = glm::distance(from[i], heldFrom_[i]) < 1e-4f;
+    if (same) return false;
+    heldGun_ = gun;
+    heldFrom_ = from;
+    // The gun's own frame, in the arms' parent's: the elbows bend out to the right and down below it.
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
+    const glm::vec3 up = glm::cross(ahead, right);
+    const auto [upR, lowR] = Reach(from[2], from[3], from[4], grip, right - 0.6f * up);
+    const auto [upL, lowL] = Reach(from[5], from[6], from[7], fore, -up - 0.3f * right);
+    held_ = Angles{};
+    held_[P::UpperArmR] = Signed(Quat::ToEuler(upR));
+    held_[P::LowerArmR] = Signed(Quat::ToEuler(lowR));
+    held_[P::UpperArmL] = Signed(Quat::ToEuler(upL));
+    held_[P::LowerArmL] = Signed(Quat::ToEuler(lowL));
+    const float yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
+    const float pitch = glm::degrees(std::asin(std::clamp(-ahead.y, -1.0f, 1.0f)));
+    held_[P::Head] = {std::clamp(kCheekNod + pitch, -30.0f, 45.0f), yaw, -kCheekLean};
+    return true;
+}
+
 // A part's components are looked up once. A part with a body is looked at again only when some body
 // somewhere was made, switched or destroyed (its own death among them) or the part was swapped; one
 // without a body is checked every frame. Returns whether any part was looked at.
@@ -220,7 +334,7 @@ void FigurePose::LateUpdate() {
     if (LinkParts()) loose_ = Loose();
     const bool loose = loose_;
     if (seenAnimator_.get() != a || a->changes() != seenChanges_ || loose != seenLoose_) {
-        const Pose next = Choose(*a, loose);
+        const Pose next = Choose(*a, loose, shouldered.get() != nullptr);
         if (next != pose_) resting_ = false;
         pose_ = next;
         seenAnimator_ = a;
@@ -232,10 +346,15 @@ void FigurePose::LateUpdate() {
         resting_ = false;
         return;
     }
+    if (pose_ == Pose::Shouldered && SolveHold()) resting_ = false;
     if (resting_ && Held()) return;
     GameObject* gun = carried.get();
-    const Goal goal = Target(pose_, static_cast<float>(Time::time()), phase_, gun != nullptr);
-    const float k = 1.0f - std::exp(-14.0f * std::max(Time::deltaTime(), 0.0f));
+    const Goal goal = pose_ == Pose::Shouldered
+                          ? Goal{held_, 0}
+                          : Target(pose_, static_cast<float>(Time::time()), phase_, gun != nullptr);
+    // A shouldered pose is where the gun is: it follows at once, or the hands would trail a moving aim.
+    const float k =
+        pose_ == Pose::Shouldered ? 1.0f : 1.0f - std::exp(-14.0f * std::max(Time::deltaTime(), 0.0f));
     bool resting = goal.timed == 0;
     uint32_t changed = first_ ? ~0u : 0u;
     for (size_t p = 0; p < current_.size(); ++p) {

@@ -24,22 +24,29 @@ class Rigidbody;
 class FigurePose : public Component {
     LS_COMPONENT(FigurePose)
 public:
-    enum class Pose { Idle, Walk, Aim, WalkAim, Scared, Cheer, Loose };
+    enum class Pose { Idle, Walk, Aim, WalkAim, Scared, Cheer, Loose, Shouldered };
     static constexpr int kPartCount = FigurePart::Count;
 
     Ref<Animator> animator;
     std::array<Ref<GameObject>, kPartCount> parts;
     // Held in the right hand, its forward along the aim when alerted and pointing low otherwise.
     Ref<GameObject> carried;
+    // Held in both hands and aimed by something else: the figure shoulders the gun shown in it.
+    Ref<GameObject> shouldered;
 
     // Takes the figure's animator and parts and gives each part a PoseOffset about its joint.
     void Setup(const FigureBody& body, Animator* animator);
     // `holder` (a child of the figure's root) is held in the right hand from now on; `grip` is the hand's
     // point that holds it, in the right lower arm's space.
     void Carry(GameObject* holder, const glm::vec3& grip);
+    // From now on, whatever the animator says until the parts go loose, both hands hold the gun shown in
+    // `holder` (a child of the arms' parent, turned by someone else): the right palm on its "Grip", the
+    // left under its "ForeEnd", the head turned along the barrel and leaning to the stock. `rightPalm` and
+    // `leftPalm` are the hands' points that hold it, in the lower arms' spaces.
+    void Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm);
     Pose pose() const { return pose_; }
     static const char* PoseName(Pose p);
-    static Pose Choose(const Animator& animator, bool loose);
+    static Pose Choose(const Animator& animator, bool loose, bool shouldering = false);
 
     void LateUpdate() override;
     void DumpState(nlohmann::json& out) const override;
@@ -70,6 +77,9 @@ private:
     };
 
     static Goal Target(Pose pose, float time, float phase, bool armed);
+    // Works out the shouldered pose for the gun now shown, when that gun or where it sits has changed;
+    // returns whether it did.
+    bool SolveHold();
     bool LinkParts();
     bool Loose() const;
     bool Held() const;
@@ -78,6 +88,11 @@ private:
     std::array<PartLink, kPartCount> links_{};
     std::array<PartComponents, kPartCount> components_{};
     glm::vec3 grip_{0.0f};
+    // The shouldered pose: the palms, the gun and the points it was solved from, and the angles found.
+    glm::vec3 palmR_{0.0f}, palmL_{0.0f};
+    Ref<GameObject> heldGun_;
+    std::array<glm::vec3, 8> heldFrom_{};
+    Angles held_{};
     uint64_t gunWritten_ = UINT64_MAX;
     Ref<Animator> seenAnimator_;
     uint64_t seenChanges_ = 0;

@@ -45,12 +45,15 @@ FigureBody BuildHuman(const std::string& name, int layer, const FigureKindLook& 
     return body;
 }
 
-// Where the right hand closes round a grip, in the right lower arm's space: in the palm, a little short
-// of the fingertips.
+// Where a hand closes round what it holds, in its lower arm's space, `reach` past the wrist: in the
+// palm a little short of the fingertips for a grip, further out for fingers cradling a fore-end.
+glm::vec3 Palm(const FigureBody& body, int forearm, const char* hand, float reach) {
+    if (Transform* h = body.parts[static_cast<size_t>(forearm)]->transform().Find(hand))
+        return h->localPosition() + h->localRotation() * glm::vec3(0, -reach, 0);
+    return {0, -0.25f - reach, 0};
+}
 glm::vec3 RightGrip(const FigureBody& body) {
-    if (Transform* hand = body.parts[FigurePart::LowerArmR]->transform().Find("HandR"))
-        return hand->localPosition() + hand->localRotation() * glm::vec3(0, -0.05f, 0);
-    return {0, -0.3f, 0};
+    return Palm(body, FigurePart::LowerArmR, "HandR", 0.05f);
 }
 
 // The enemy's rifle, in its right hand: dropped on death, so its collider and its timed remover wait
@@ -202,8 +205,14 @@ GameObject* BuildBarrel() {
     return root;
 }
 
-// `held`: the rifle sits in the figure's hands (the menu's model); otherwise it stays where the post's aim
-// rig turns it.
+// The player's rifle at the post, as a sniper holds one: the body bladed to the right, the butt in the
+// right shoulder's pocket. The holder is the butt, its forward the barrel's; the aim rig turns the figure
+// so that forward is where the camera looks.
+constexpr glm::vec3 kButtPocket{0.19f, 1.45f, 0.05f};
+constexpr float kBlade = 60.0f;
+
+// `held`: the rifle sits low in the figure's hands (the menu's model); otherwise it is shouldered, and
+// the post's aim rig points it.
 GameObject* BuildPlayerModel(const char* name, bool held) {
     const ContentSet& content = LoadedContent();
     FigureKindLook kind;
@@ -220,12 +229,24 @@ GameObject* BuildPlayerModel(const char* name, bool held) {
     }
     GameObject* holder = GameObject::Create("GunHolder", &body.root->transform());
     holder->layer = GameLayers::Player;
-    holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
-    if (held) body.root->GetComponent<FigurePose>()->Carry(holder, RightGrip(body));
+    auto* pose = body.root->GetComponent<FigurePose>();
+    if (held) {
+        holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
+        pose->Carry(holder, RightGrip(body));
+    } else {
+        holder->transform().SetLocalPosition(kButtPocket);
+        holder->transform().SetLocalRotation(Quat::Euler(0, -kBlade, 0));
+        pose->Shoulder(holder, RightGrip(body), Palm(body, FigurePart::LowerArmL, "HandL", 0.07f));
+    }
     for (size_t i = 0; i < content.shop.guns.size(); ++i) {
         GameObject* gun =
             FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
                                     "Gun_" + std::to_string(i), GameLayers::Player, content.figures.models);
+        // Every gun's butt on the holder, whatever its length.
+        if (!held)
+            if (const Transform* butt = FigureBuilder::GunMark(gun->transform(), "Butt"))
+                gun->transform().SetLocalPosition(
+                    -holder->transform().InverseTransformPoint(butt->position()));
         gun->SetActive(i == 0);
         looks->AllGuns.emplace_back(gun);
     }

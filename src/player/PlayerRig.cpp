@@ -41,8 +41,8 @@ using Ui::Anchor;
 const glm::vec3 kPivot = AimRigGeometry::kPivot;
 const glm::vec3 kMainCameraOffset{0.0f, 0.0f, AimRigGeometry::kMainCameraAhead};
 const glm::vec3 kAimCameraOffset{0.0f, 0.0f, AimRigGeometry::kAimCameraAhead};
-const glm::vec3 kSlowMoCameraOffset{0.8f, 0.2f, 0.8f};
-const glm::vec3 kWaist{0.0f, 1.0f, 0.0f};
+// Over the right shoulder, a little behind it: the bullet is watched leaving the rifle the figure holds.
+const glm::vec3 kSlowMoCameraOffset{-0.4f, -0.5f, -0.5f};
 
 GameObject* Point(const std::string& name, Transform* parent, const glm::vec3& pos) {
     GameObject* g = GameObject::Create(name, parent);
@@ -54,25 +54,22 @@ struct Figure {
     GameObject* root = nullptr;
     Animator* animator = nullptr;
     CharacterPresetSelectionScript* preset = nullptr;
-    GameObject* upperBody = nullptr;  // turned to follow the aim
     GameObject* gunHolder = nullptr;  // its forward is where the figure aims
 };
 
-// The player's figure with its upper body (everything above the legs) on one waist pivot, so a single
-// turn makes the figure lean into its aim.
+// The player's figure, standing bladed to its shouldered rifle: turned so the rifle, not the chest, faces
+// where the rig looks. The rifle alone follows the aim's pitch, turning in the shoulder, and the arms
+// and head follow the rifle: turning the body about its waist would lift the muzzle into the view's
+// centre when looking down from a roof.
 Figure BuildFigure(Transform* parent) {
     Figure f;
     f.root = Engine::Get().Instantiate(PlayerModelPrefab(), parent);
     f.animator = f.root->GetComponent<Animator>();
     f.preset = f.root->GetComponent<CharacterPresetSelectionScript>();
     Transform* root = &f.root->transform();
-    f.upperBody = Point("UpperBody", root, kWaist);
-    f.upperBody->layer = GameLayers::Player;
-    for (const char* part :
-         {"Torso", "Head", "UpperArmL", "UpperArmR", "LowerArmL", "LowerArmR", "GunHolder"})
-        if (Transform* t = root->Find(part)) t->SetParent(&f.upperBody->transform(), true);
-    Transform* holder = f.upperBody->transform().Find("GunHolder");
-    f.gunHolder = holder ? holder->gameObject() : f.upperBody;
+    Transform* holder = root->Find("GunHolder");
+    if (holder) root->SetLocalRotation(glm::inverse(holder->localRotation()));
+    f.gunHolder = holder ? holder->gameObject() : f.root;
     return f;
 }
 
@@ -151,6 +148,10 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     touchOnly->Control = fire->gameObject();
     fire->gameObject()->SetActive(false);
 
+    // Made before the figure, so the rifle is aimed before the figure's pose puts the hands on it.
+    GameObject* aimObj = GameObject::Create("AimControllerManager");
+    auto* aim = aimObj->AddComponent<AimControllerManager>();
+
     // --- the player at the post, hidden until the set-up has placed and dressed it
     GameObject* gfx = GameObject::Create("PlayerGfxBase");
     gfx->SetActive(false);
@@ -178,7 +179,9 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     GameObject* mainPos = Point("MainCameraPos", pitchT, kMainCameraOffset);
     GameObject* aimPos = Point("AimCameraPos", pitchT, kAimCameraOffset);
     GameObject* slowMoPos = Point("SlowMoCameraPos", pitchT, kSlowMoCameraOffset);
-    GameObject* aimTarget = Point("AimTarget", pitchT, {0, 0, 100});
+    // The rifle points a little below the line of sight, so its muzzle stays clear of the view's centre
+    // however far down the player looks.
+    GameObject* aimTarget = Point("AimTarget", pitchT, {0, -4.5f, 100});
 
     GameObject* camObj = GameObject::Create("MainCamera", &mainPos->transform());
     camObj->tag = "MainCamera";
@@ -190,11 +193,9 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     // The ears go where the eyes go, so a shot on the left of the view sounds on the left.
     camObj->AddComponent<AudioListener>();
 
-    GameObject* aimObj = GameObject::Create("AimControllerManager");
-    auto* aim = aimObj->AddComponent<AimControllerManager>();
     aim->targetTransform = aimTarget;
     aim->aimTransform = figure.gunHolder;
-    aim->bone = figure.upperBody;
+    aim->bone = figure.gunHolder;
     aim->WeaponsCameraRotationScript = rig;
 
     GameObject* firingObj = GameObject::Create("FiringManager");

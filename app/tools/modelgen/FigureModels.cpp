@@ -215,8 +215,10 @@ Model Headwear(const char* kind) {
     return m;
 }
 
-// A rifle with its grip on the origin, pointing along +Z; "Muzzle" marks the barrel's end. A gun's length
-// setting stretches the whole model along Z.
+// A rifle with its grip on the origin, pointing along +Z; "Muzzle" marks the barrel's end, and the points a
+// shooter holds it by are marked too: "Butt" (the shoulder), "Grip" (the right palm) and "ForeEnd" (the
+// left palm, under the handguard). A gun's length setting stretches the model along Z, all but its stock,
+// so every gun fits the same shoulder and hand.
 Model Rifle() {
     Model m;
     m.file = "models/rifle.gltf";
@@ -230,8 +232,11 @@ Model Rifle() {
     Box(s, {-0.03f, -0.06f, -0.42f}, {0.03f, 0.055f, -0.08f});
     Box(s, {-0.025f, -0.09f, -0.1f}, {0.025f, 0.0f, -0.05f},
         glm::rotate(glm::mat4(1), glm::radians(-15.0f), {1, 0, 0}));
+    stock.Child("Butt", {0, 0, -0.42f});
+    stock.Child("Grip", {0, -0.045f, -0.075f});
     Node& guard = gun.Child("Handguard", {0, 0, 0});
     Box(guard.Add("accent", accent), {-0.032f, -0.025f, 0.28f}, {0.032f, 0.05f, 0.52f});
+    guard.Child("ForeEnd", {0, -0.04f, 0.33f});
     Node& barrel = gun.Child("Barrel", {0, 0.02f, 0});
     Loft(barrel.Add("body", body), {{0.5f, 0.013f, 0.013f}, {0.86f, 0.011f, 0.011f}}, 6, true, true,
          glm::rotate(glm::mat4(1), glm::radians(90.0f), {1, 0, 0}) * glm::scale(glm::mat4(1), {1, 1, 1}));

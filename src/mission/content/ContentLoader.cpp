@@ -345,6 +345,10 @@ void ContentLoader::LoadFigureModels(const std::filesystem::path& root,
     for (int p = 0; p < FigurePart::Count; ++p) parts.emplace_back(FigurePart::Info(p).name);
     out.human = LoadModel(root, "models/human.gltf", parts, "a figure's hit box");
     out.rifle = LoadModel(root, "models/rifle.gltf", {"Muzzle"}, "a gun's shot");
+    for (const char* hold : {"Butt", "Grip", "ForeEnd"})
+        if (!out.rifle->Find(hold))
+            throw ContentError(DisplayName(root, "models/rifle.gltf") + ": no node " + Echo::Quoted(hold) +
+                               ", which the player's hold on the rifle needs");
     out.headwear.clear();
     for (HeadwearKind k : kinds)
         if (k != HeadwearKind::None && !out.headwear.count(k))

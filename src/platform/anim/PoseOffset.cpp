@@ -23,12 +23,12 @@ void PoseOffset::SetTurn(const glm::quat& turn, const glm::vec3& shift) {
     written_ = t.version();
 }
 
-glm::vec3 PoseOffset::RestPivot() const {
+glm::vec3 PoseOffset::RestPoint(const glm::vec3& local) const {
     const Transform& t = transform();
     const bool movedByOthers = !hasRest_ || t.version() != written_;
     const glm::vec3& pos = movedByOthers ? t.localPosition() : restPosition_;
     const glm::quat& rot = movedByOthers ? t.localRotation() : restRotation_;
-    return pos + rot * (t.localScale() * pivot);
+    return pos + rot * (t.localScale() * local);
 }
 
 void PoseOffset::DumpState(nlohmann::json& out) const {

@@ -22,7 +22,9 @@ public:
     const glm::quat& turn() const { return turn_; }
     const glm::vec3& shift() const { return shift_; }
     // Where the pivot is at rest, in the parent's frame: the point the next SetTurn turns about.
-    glm::vec3 RestPivot() const;
+    glm::vec3 RestPivot() const { return RestPoint(pivot); }
+    // Where a point of the object (in its own space before its scale) is at rest, in the parent's frame.
+    glm::vec3 RestPoint(const glm::vec3& local) const;
     const glm::vec3& restPosition() const { return restPosition_; }
     const glm::quat& restRotation() const { return restRotation_; }
 

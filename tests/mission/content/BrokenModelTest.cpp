@@ -49,6 +49,8 @@ const ModelCase kCases[] = {
      "no node \"Head\", which a figure's hit box needs", "models/human.gltf"},
     {"NoMuzzle", [](const fs::path& c) { RenameNode(c / "models/rifle.gltf", "Muzzle", "End"); },
      "no node \"Muzzle\", which a gun's shot needs", "models/rifle.gltf"},
+    {"NoForeEnd", [](const fs::path& c) { RenameNode(c / "models/rifle.gltf", "ForeEnd", "Front"); },
+     "no node \"ForeEnd\", which the player's hold on the rifle needs", "models/rifle.gltf"},
     // The Tourist preset wears one.
     {"WornHatMissing", [](const fs::path& c) { fs::remove(c / "models/headwear/cowboy.gltf"); },
      "the file is missing", "models/headwear/cowboy.gltf"},
