@@ -34,9 +34,11 @@ SceneCollector::SceneCollector(float outlineTolerancePx) {
 }
 
 Canvas* SceneCollector::CanvasOn(const GameObject* go) {
-    for (const auto& c : go->Components())
-        if (typeid(*c) == typeid(Canvas) && c->IsAlive() && c->enabled())
+    for (const auto& c : go->Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(Canvas) && c->IsAlive() && c->enabled())
             return static_cast<Canvas*>(c.get());
+    }
     return nullptr;
 }
 
@@ -103,7 +105,8 @@ void SceneCollector::Visit(const GameObject* go, const glm::mat4& parent, bool i
             inCanvas = true;
         }
     for (const auto& c : go->Components()) {
-        if (typeid(*c) != typeid(MeshRenderer) || !c->enabled()) continue;
+        const Component& component = *c;
+        if (typeid(component) != typeid(MeshRenderer) || !c->enabled()) continue;
         const auto& r = static_cast<const MeshRenderer&>(*c);
         const Material* m = r.sharedMaterial().get();
         static const Material kDefault;

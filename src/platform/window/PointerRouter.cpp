@@ -20,7 +20,9 @@ namespace {
 bool TakesHits(const GameObject* go) {
     for (const auto& c : go->Components()) {
         if (!c->enabled()) continue;
-        const std::type_info& t = typeid(*c);
+        // Through a plain reference: typeid of the smart pointer's *c would run a call inside typeid.
+        const Component& component = *c;
+        const std::type_info& t = typeid(component);
         if (t == typeid(Image) || t == typeid(Text)) {
             if (static_cast<const Graphic&>(*c).raycastTarget) return true;
         } else if (t == typeid(Slider) || t == typeid(ScrollRect)) {

@@ -12,8 +12,10 @@ namespace ls {
 namespace {
 template <class T>
 const T* Exact(const GameObject* go) {
-    for (const auto& c : go->Components())
-        if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+    for (const auto& c : go->Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<const T*>(c.get());
+    }
     return nullptr;
 }
 bool SameClip(const Rect& a, const Rect& b) {
@@ -345,7 +347,8 @@ void UiPainter::PaintItem(const UiItem& item) {
     } straighten{turned_};
     for (const auto& c : item.go->Components()) {
         if (!c->enabled()) continue;
-        const auto& t = typeid(*c);
+        const Component& component = *c;
+        const auto& t = typeid(component);
         if (t == typeid(Image))
             PaintImage(static_cast<const Image&>(*c), item);
         else if (t == typeid(Text))

@@ -18,8 +18,10 @@ namespace {
 
 template <class T>
 T* Exact(const GameObject* go) {
-    for (const auto& c : go->Components())
-        if (typeid(*c) == typeid(T) && c->IsAlive()) return static_cast<T*>(c.get());
+    for (const auto& c : go->Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T) && c->IsAlive()) return static_cast<T*>(c.get());
+    }
     return nullptr;
 }
 
