@@ -33,6 +33,8 @@ class AnalyticsTransport;
 // The two services modules come from the services file, which the game reads; InstallServices adds them
 // after the others (a run may have neither, and a run without a network has no NetModule).
 //
+// The engine destroys them in the reverse order, so a module may use the ones before it until it goes.
+//
 // A new module is one line in ModuleInstaller.cpp, at its place in this order.
 class ModuleInstaller {
 public:

@@ -29,7 +29,12 @@ Engine::~Engine() {
     ProcessDestroys();
     routines_.Clear();
     if (settings_) settings_->Commit();
-    modules_.clear();
+    // Later modules lean on earlier ones (analytics and ads on the network's client), so they go first:
+    // the network's client then closes its connections before its in-process server stops.
+    while (!modules_.empty()) {
+        std::erase_if(moduleIndex_, [&](const auto& entry) { return entry.second == modules_.back().get(); });
+        modules_.pop_back();
+    }
     current_ = nullptr;
 }
 

@@ -69,6 +69,30 @@ TEST(ModuleInstallerTest, ModulesRunInTheOrderTheyAreInstalledNotTheOrderTheyAre
     EXPECT_EQ(log, (std::vector<std::string>{"first.start", "second.start", "first.end", "second.end"}));
 }
 
+// Notes its own destruction and whether the module it leans on was still installed then.
+struct LeaningProbe : EngineModule {
+    std::vector<std::string>* log;
+    explicit LeaningProbe(std::vector<std::string>* l) : log(l) {}
+    ~LeaningProbe() override {
+        log->push_back(Engine::Get().GetModule<FirstProbe>() ? "leaning gone, first still there"
+                                                             : "leaning gone after first");
+    }
+};
+struct NotingProbe : FirstProbe {
+    using FirstProbe::FirstProbe;
+    ~NotingProbe() override { log->push_back(name + " gone"); }
+};
+
+TEST(ModuleInstallerTest, ModulesGoInTheReverseOfTheirInstallOrder) {
+    std::vector<std::string> log;
+    {
+        Engine engine;
+        engine.AddModule<FirstProbe>(std::make_unique<NotingProbe>("first", &log));
+        engine.AddModule<LeaningProbe>(std::make_unique<LeaningProbe>(&log));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"leaning gone, first still there", "first gone"}));
+}
+
 TEST(ModuleInstallerTest, FramePhaseOrderNamesEveryModuleInItsPlace) {
     const std::string order = ModuleInstaller::FramePhaseOrder();
     size_t last = 0;
