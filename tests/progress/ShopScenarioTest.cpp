@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "support/GameProcess.h"
@@ -200,17 +201,31 @@ TEST(ShopScenario, BuyingEverythingSpendsExactlyThePrices) {
     EXPECT_EQ(stored.at("Gold_"), kRichGold - spent);
 }
 
-pid_t Spawn(std::vector<std::string> args) {
+pid_t Spawn(std::vector<std::string> args, int* log = nullptr) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int pipefd[2] = {-1, -1};
+    if (log && pipe(pipefd) != 0) return -1;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (log) {
+        posix_spawn_file_actions_adddup2(&fa, pipefd[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&fa, pipefd[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&fa);
+    if (log) {
+        close(pipefd[1]);
+        if (pid > 0)
+            *log = pipefd[0];
+        else
+            close(pipefd[0]);
+    }
     return pid;
 }
 
@@ -220,54 +235,86 @@ int Wait(pid_t pid) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
 }
 
+// Reads the run's log as it comes and sends SIGKILL `delay` after its `nth` purchase line, which the
+// paying frame logs before its commit: the kill lands in or near a commit however loaded the machine
+// is (a kill timed from a calibration run missed the buying whenever the load changed). Reads on to the
+// end so the game never blocks on a full pipe. True when the kill was sent.
+bool KillAfterPurchase(pid_t pid, int log, int nth, std::chrono::microseconds delay) {
+    std::string pending;
+    int seen = 0;
+    bool killed = false;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(log, buf, sizeof buf)) > 0) {
+        if (killed) continue;
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t end; !killed && (end = pending.find('\n')) != std::string::npos;) {
+            const bool purchase =
+                std::string_view(pending).substr(0, end).find("Purchased") != std::string::npos;
+            pending.erase(0, end + 1);
+            if (purchase && ++seen == nth) {
+                std::this_thread::sleep_for(delay);
+                killed = kill(pid, SIGKILL) == 0;
+            }
+        }
+    }
+    close(log);
+    return killed;
+}
+
+// The last lines of the run's log file, to say what a failed start went through.
+std::string LogTail(const GameProcess& run) {
+    std::ifstream in(run.dir / "log.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
+}
+
 // A kill -9 at a random moment of the buying run; the next start finds gold and items in agreement.
 TEST(ShopScenario, KilledAtRandomMomentsWhileBuyingGoldAndItemsAlwaysAgreeOnRestart) {
-    // Frames between the clicks spread the purchases over a good part of the run.
-    const int kRuns = 50, kAtOnce = 10, kBetween = 1500;
-    // How long a run lasts here with as many at once, to spread the kills over it.
-    std::chrono::microseconds full{0};
-    {
-        std::vector<std::unique_ptr<Shop>> probes;
-        std::vector<pid_t> pids;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int k = 0; k < kAtOnce; ++k) {
-            probes.push_back(std::make_unique<Shop>());
-            probes.back()->Seed(2, kRichGold);
-            pids.push_back(Spawn(probes.back()->Args(BuyEverything(kBetween))));
-            ASSERT_GT(pids.back(), 0);
-        }
-        for (pid_t pid : pids) ASSERT_EQ(Wait(pid), 0);
-        full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-    }
-
+    // Frames between the clicks leave room for a kill between two purchases as well as during one.
+    const int kRuns = 50, kAtOnce = 10, kBetween = 300;
+    const int kPurchaseCount = static_cast<int>(std::size(kPurchases));
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<long long> when(0, full.count());
+    std::uniform_int_distribution<int> which(1, kPurchaseCount);
+    // From the paying frame's own work through its commit and into the next frames.
+    std::uniform_int_distribution<int> delayUs(0, 5000);
     int partial = 0;
     for (int batch = 0; batch < kRuns / kAtOnce; ++batch) {
-        std::vector<std::unique_ptr<Shop>> runs;
-        std::vector<std::pair<long long, pid_t>> kills;
+        struct Run {
+            Shop shop;
+            pid_t pid = -1;
+            int nth = 0;
+            std::chrono::microseconds delay{0};
+            bool killed = false;
+        };
+        std::vector<std::unique_ptr<Run>> runs;
+        std::vector<std::thread> killers;
         for (int k = 0; k < kAtOnce; ++k) {
-            runs.push_back(std::make_unique<Shop>());
-            runs.back()->Seed(2, kRichGold);
+            auto run = std::make_unique<Run>();
+            run->shop.Seed(2, kRichGold);
+            run->nth = which(rng);
+            run->delay = std::chrono::microseconds(delayUs(rng));
+            int log = -1;
             // Still running whenever the kill comes.
-            const pid_t pid = Spawn(runs.back()->Args(BuyEverything(kBetween) + "frames 200000\n"));
-            ASSERT_GT(pid, 0);
-            kills.emplace_back(when(rng), pid);
+            run->pid = Spawn(run->shop.Args(BuyEverything(kBetween) + "frames 200000\n"), &log);
+            EXPECT_GT(run->pid, 0);
+            if (run->pid <= 0) break;
+            killers.emplace_back(
+                [r = run.get(), log] { r->killed = KillAfterPurchase(r->pid, log, r->nth, r->delay); });
+            runs.push_back(std::move(run));
         }
-        const auto start = std::chrono::steady_clock::now();
-        std::sort(kills.begin(), kills.end());
-        for (auto& [at, pid] : kills) {
-            std::this_thread::sleep_until(start + std::chrono::microseconds(at));
-            kill(pid, SIGKILL);
-        }
-        for (auto& [at, pid] : kills) Wait(pid);
+        for (auto& t : killers) t.join();
+        for (auto& run : runs) Wait(run->pid);
+        ASSERT_EQ(runs.size(), static_cast<size_t>(kAtOnce));
         // The restarts, all at once too.
         std::vector<pid_t> again;
-        for (auto& run : runs) again.push_back(Spawn(run->Args("frames 2\n", "restart")));
-        for (pid_t pid : again) ASSERT_EQ(Wait(pid), 0);
+        for (auto& run : runs) again.push_back(Spawn(run->shop.Args("frames 2\n", "restart")));
+        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(Wait(again[i]), 0) << LogTail(runs[i]->shop);
         for (auto& run : runs) {
-            const auto stored = run->Stored();
-            EXPECT_TRUE(GoldAgreesWithItems(stored));
+            EXPECT_TRUE(run->killed) << "purchase " << run->nth << " was never logged";
+            const auto stored = run->shop.Stored();
+            EXPECT_TRUE(GoldAgreesWithItems(stored))
+                << "killed " << run->delay.count() << " us after purchase " << run->nth;
             const long long gold = stored.count("Gold_") ? stored.at("Gold_") : kRichGold;
             partial += gold != kRichGold && gold != kRichGold - 37500;
         }
