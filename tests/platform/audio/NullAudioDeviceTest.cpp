@@ -120,4 +120,33 @@ TEST(NullAudioDeviceTest, StopAllStopsEveryVoiceAndPitchZeroHolds) {
     EXPECT_EQ(device.FindVoice(a), nullptr);
 }
 
+TEST(NullAudioDeviceTest, ALongRunKeepsTheNewestRequestsAndCountsThemAll) {
+    NullAudioDevice device;
+    const VoiceId id = device.Play({.clip = Tone("music", 1.0), .loop = true});
+    const int sets = 3 * static_cast<int>(NullAudioDevice::kKeptRequests) + 7;
+    const auto volumeOf = [&](int i) { return VoiceTable::ClampVolume(static_cast<float>(i) / sets); };
+    for (int i = 1; i <= sets; ++i) device.SetVolume(id, volumeOf(i));
+
+    const std::vector<AudioRequest>& kept = device.Requests();
+    ASSERT_GE(kept.size(), NullAudioDevice::kKeptRequests);
+    EXPECT_LE(kept.size(), 2 * NullAudioDevice::kKeptRequests);
+    // The newest ones, in order, with none missing at the end.
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const int i = sets - static_cast<int>(kept.size() - 1 - k);
+        ASSERT_EQ(kept[k].kind, AudioRequest::Kind::SetVolume) << k;
+        ASSERT_FLOAT_EQ(kept[k].volume, volumeOf(i)) << k;
+    }
+    EXPECT_EQ(device.CountOf(AudioRequest::Kind::Play), 1);
+    EXPECT_EQ(device.CountOf(AudioRequest::Kind::SetVolume), sets);
+    EXPECT_TRUE(device.RequestsOf(AudioRequest::Kind::Play).empty()) << "the play is long gone";
+
+    device.ClearRequests();
+    EXPECT_TRUE(device.Requests().empty());
+    EXPECT_EQ(device.CountOf(AudioRequest::Kind::SetVolume), 0);
+    device.Stop(id);
+    EXPECT_EQ(device.CountOf(AudioRequest::Kind::Stop), 1);
+    ASSERT_EQ(device.Requests().size(), 1u);
+    EXPECT_EQ(device.Requests()[0].kind, AudioRequest::Kind::Stop);
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 namespace ls {
 
 AudioRequest& NullAudioDevice::Record(AudioRequest::Kind kind, VoiceId voice) {
+    // Dropping the older half at once keeps the cost per request constant.
+    if (requests_.size() >= 2 * kKeptRequests)
+        requests_.erase(requests_.begin(), requests_.end() - static_cast<std::ptrdiff_t>(kKeptRequests));
+    ++counts_[static_cast<std::size_t>(kind)];
     AudioRequest& r = requests_.emplace_back();
     r.kind = kind;
     r.voice = voice;
@@ -95,6 +99,11 @@ void NullAudioDevice::ReleaseFinished() {
     std::vector<Voice> finished;
     voices_.TakeFinished(finished);
     for (const Voice& v : finished) positions_.erase(v.id);
+}
+
+void NullAudioDevice::ClearRequests() {
+    requests_.clear();
+    counts_.fill(0);
 }
 
 std::vector<AudioRequest> NullAudioDevice::RequestsOf(AudioRequest::Kind kind) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,10 +30,12 @@ struct AudioRequest {
 };
 
 // Headless sound: mixes nothing in real time, records every request and advances voices only when
-// Update() is called, so a fixed-step run hears the same thing every time.
+// Update() is called, so a fixed-step run hears the same thing every time. A long run keeps only the
+// newest requests (at least kKeptRequests of them) and a count of every kind, so it does not grow.
 class NullAudioDevice : public AudioDevice {
 public:
     static constexpr int kSampleRate = 48000;
+    static constexpr std::size_t kKeptRequests = 4096;
 
     std::string_view BackendName() const override { return kNullBackend; }
     int SampleRate() const override { return kSampleRate; }
@@ -48,9 +52,12 @@ public:
     int PlayingCount() const override { return voices_.PlayingCount(); }
     void Update(double realDeltaSeconds) override;
 
+    // Oldest first; everything since ClearRequests() while that is no more than kKeptRequests.
     const std::vector<AudioRequest>& Requests() const { return requests_; }
     std::vector<AudioRequest> RequestsOf(AudioRequest::Kind kind) const;
-    void ClearRequests() { requests_.clear(); }
+    // Requests of `kind` since ClearRequests(), those no longer kept included.
+    long long CountOf(AudioRequest::Kind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+    void ClearRequests();
     double Now() const { return now_; }
     // The voice as it is now; nullptr once it has finished and was released.
     const Voice* FindVoice(VoiceId voice) const { return voices_.Find(voice); }
@@ -62,6 +69,7 @@ private:
     VoiceTable voices_;
     std::unordered_map<VoiceId, glm::vec3> positions_;  // placed voices still in the table
     std::vector<AudioRequest> requests_;
+    std::array<long long, static_cast<std::size_t>(AudioRequest::Kind::Ended) + 1> counts_{};
     double now_ = 0.0;
 };
 
