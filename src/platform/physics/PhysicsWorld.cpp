@@ -63,7 +63,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     s.joints = m.joints.count();
     s.activeJoints = m.joints.active();
     s.watchedTransforms = m.sync.tree().live();
-    s.bulletObjects = static_cast<size_t>(const_cast<Impl&>(m).scene.world().getNumCollisionObjects());
+    s.bulletObjects = static_cast<size_t>(m.scene.world().ObjectCount());
     return s;
 }
 

@@ -221,6 +221,59 @@ TEST_F(RigidbodyTest, InactiveBodiesAreNotSimulated) {
     EXPECT_LT(rb->transform().position().y, 9.0f);
 }
 
+// A kinematic body left still sleeps and leaves the simulation's step; rays, overlaps and falling bodies
+// must still meet it, and a write to its transform must bring it back where it was moved to.
+TEST_F(RigidbodyTest, AStillKinematicBodyIsMetWhereItRestsAndWhereItIsMovedTo) {
+    Rigidbody* platform = BodyBox("platform", {0, 0, 0}, true, 1.0f, {4, 1, 4});
+    engine.StepFor(0.5);
+    ASSERT_TRUE(platform->IsSleeping());
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().bulletObjects, 1u);
+    RaycastHit h;
+    ASSERT_TRUE(Physics::Raycast({1, 10, 1}, {0, -1, 0}, h));
+    EXPECT_EQ(h.rigidbody, platform);
+    EXPECT_NEAR(h.point.y, 0.5f, 1e-4f);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
+
+    // A crate dropped on it lands on it.
+    Rigidbody* crate = BodyBox("crate", {0, 3, 0}, false);
+    engine.StepFor(2.0);
+    EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);
+    EXPECT_TRUE(platform->IsSleeping());
+
+    // Moved while asleep: the next query meets it at its new place only, and it is awake again.
+    crate->gameObject()->SetActive(false);
+    engine.StepFor(0.5);
+    platform->transform().SetPosition({20, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({21, 10, 1}, {0, -1, 0}, h));
+    EXPECT_EQ(h.rigidbody, platform);
+    EXPECT_FALSE(Physics::Raycast({1, 10, 1}, {0, -1, 0}, h));
+    EXPECT_FALSE(platform->IsSleeping());
+    // Still there after it has slept again, and a crate lands on it there.
+    engine.StepFor(0.5);
+    EXPECT_TRUE(platform->IsSleeping());
+    crate->transform().SetPosition({20, 3, 0});
+    crate->gameObject()->SetActive(true);
+    engine.StepFor(2.0);
+    EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(crate->transform().position().x, 20.0f, 0.05f);
+    EXPECT_EQ(PhysicsWorld::Get().GetStats().bulletObjects, 2u);
+}
+
+// Moving again, a body that had gone to sleep takes part in the simulation as a moving one: what rests on
+// it is carried along, not left behind while it slides away underneath.
+TEST_F(RigidbodyTest, AKinematicBodyThatSleptCarriesWhatRestsOnItWhenItMovesAgain) {
+    Rigidbody* platform = BodyBox("platform", {0, 0, 0}, true, 1.0f, {6, 1, 6});
+    Rigidbody* crate = BodyBox("crate", {0, 1.5f, 0}, false);
+    engine.StepFor(2.0);
+    ASSERT_TRUE(platform->IsSleeping());
+    ASSERT_NEAR(crate->transform().position().y, 1.0f, 0.05f);
+    for (int i = 1; i <= 50; ++i) {
+        platform->transform().SetPosition({0.02f * static_cast<float>(i), 0, 0});
+        engine.Step();
+    }
+    EXPECT_GT(crate->transform().position().x, 0.5f);
+}
+
 TEST_F(RigidbodyTest, DumpShowsTheBody) {
     Rigidbody* rb = BodyBox("part", {0, 0, 0}, true, 3.0f);
     nlohmann::json j;

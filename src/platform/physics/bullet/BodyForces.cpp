@@ -92,6 +92,7 @@ void BodyForces::SetKinematic(BodyRecord* b, bool kinematic) {
 }
 
 void BodyForces::WakeKinematic(BodyRecord* b) {
+    w_.scene.world().Wake(b->body.get());
     b->body->activate(true);
     b->movedThisStep = true;
     awakeKinematic_.Push(b);
@@ -99,14 +100,16 @@ void BodyForces::WakeKinematic(BodyRecord* b) {
 
 void BodyForces::SleepIdleKinematic() {
     // A kinematic body that did not move for a whole step has zero velocity now and can rest, so Bullet
-    // stops updating it every step.
-    awakeKinematic_.EraseIf([](BodyRecord* b) {
+    // stops updating it every step, and stops visiting it at all.
+    RestingWorld& world = w_.scene.world();
+    awakeKinematic_.EraseIf([&world](BodyRecord* b) {
         if (!b->kinematic) return true;
         if (b->movedThisStep) {
             b->movedThisStep = false;
             return false;
         }
         b->body->forceActivationState(ISLAND_SLEEPING);
+        world.Rest(b->body.get());
         return true;
     });
 }

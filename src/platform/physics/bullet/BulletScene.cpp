@@ -12,8 +12,8 @@ BulletScene::BulletScene() {
     // Pairs for moved shapes are found once in the step, not on every move.
     broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<RestingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     // Static shapes get their bounds updated when we move them, not every step.
     world_->setForceUpdateAllAabbs(false);
     gravity_ = Physics::gravity;
@@ -33,7 +33,7 @@ bool BulletScene::TakeGravity(const glm::vec3& g) {
 }
 
 void BulletScene::RebalanceIfGrown() {
-    const int total = world_->getNumCollisionObjects();
+    const int total = world_->ObjectCount();
     if (proxiesAdded_ > 256 && proxiesAdded_ * 4 > static_cast<size_t>(total)) {
         broadphase_->optimize();
         proxiesAdded_ = 0;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/bullet/RestingWorld.h"
+
 namespace ls::bullet {
 
 // Bullet's own objects: the broadphase the queries walk and the dynamics world that steps.
@@ -15,7 +17,8 @@ public:
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;
 
-    btDiscreteDynamicsWorld& world() { return *world_; }
+    RestingWorld& world() { return *world_; }
+    const RestingWorld& world() const { return *world_; }
     const btDbvtBroadphase& broadphase() const { return *broadphase_; }
     btDbvtBroadphase& broadphase() { return *broadphase_; }
     const glm::vec3& gravity() const { return gravity_; }
@@ -35,7 +38,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<RestingWorld> world_;
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     glm::vec3 gravity_{0.0f};
     size_t proxiesAdded_ = 0;

@@ -169,6 +169,7 @@ void WorldMembership::Attach(ColliderRecord* r, ColliderRecord::Mode mode, BodyR
     else
         w_.scene.world().addCollisionObject(r->obj.get(), kStaticGroup, kStaticMask);
     r->obj->forceActivationState(ISLAND_SLEEPING);
+    w_.scene.world().Rest(r->obj.get());  // the step has nothing to do for it; queries still find it
     w_.scene.Added();
 }
 
