@@ -203,4 +203,29 @@ TEST_F(CharacterJointTest, RemovedJointsAndPartsLeaveNoConstraintBehind) {
     EXPECT_EQ(stats.bodies, 2u);  // the first pair is still there
 }
 
+// The fixed step notices where the handle points, including a body that goes without ever joining the
+// world: its handle reads null then, and a joint without a connected body hangs from the world.
+TEST_F(CharacterJointTest, AJointFollowsItsConnectedBodyAtTheNextFixedStep) {
+    TwoParts parts(true);
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->AddComponent<Rigidbody>()->SetKinematic(true);
+    shelf->SetActive(false);
+    Rigidbody* away = shelf->GetComponent<Rigidbody>();
+    parts.joint->connectedBody = away;
+    engine.Step();
+    parts.lower->SetKinematic(false);
+    auto active = [&] {
+        engine.StepFor(0.1);
+        return PhysicsWorld::Get().GetStats().activeJoints;
+    };
+    EXPECT_EQ(active(), 0u);  // its connected body is not in the world: idle
+    parts.joint->connectedBody = parts.upper;
+    EXPECT_EQ(active(), 1u);
+    parts.joint->connectedBody = away;
+    EXPECT_EQ(active(), 0u);
+    Destroy(shelf);
+    EXPECT_EQ(active(), 1u);
+    EXPECT_EQ(parts.joint->connectedBody.get(), nullptr);
+}
+
 }  // namespace

@@ -14,21 +14,27 @@ namespace ls::bullet {
 
 struct BodyRecord;
 
-// The world's side of one collider.
+// A collider's fields as last read. They sit in one array in the membership's order, apart from the
+// records, so a fixed step's comparison of thousands of colliders streams through it and touches a
+// record only where something changed.
+struct ColliderFields {
+    Collider* c = nullptr;
+    glm::vec3 center{0.0f}, size{1.0f};
+    float radius = 0.5f, height = 2.0f;
+    int direction = 1;
+    ShapeKind kind = ShapeKind::Box;
+    bool trigger = false;
+};
+
+// The world's side of one collider; its fields are at the same index in the membership's field list.
 struct ColliderRecord {
     enum class Mode { None, Static, Trigger, InBody };
     Collider* c = nullptr;
-    ShapeKind kind = ShapeKind::Box;
     uint64_t serial = 0;  // order of joining, for stable results
     size_t index = 0;     // in the membership's list
     int node = -1;        // its transform in the tree
     Mode mode = Mode::None;
     BodyRecord* body = nullptr;  // the body it belongs to (triggers too)
-    // The collider's fields as last read.
-    glm::vec3 center{0.0f}, size{1.0f};
-    float radius = 0.5f, height = 2.0f;
-    int direction = 1;
-    bool trigger = false;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> obj;              // own object (static or trigger)
     btTransform offset = btTransform::getIdentity();     // pose in its body's transform frame

@@ -28,6 +28,10 @@ void JointSet::Add(CharacterJoint* j) {
     byObject_[j->gameObject()].push_back(rec.get());
     Queue(rec.get());
     joints_.push_back(std::move(rec));
+    JointFields f;
+    f.j = j;
+    f.handle = j->connectedBody.RawUnchecked();
+    fields_.push_back(f);
 }
 
 void JointSet::Remove(CharacterJoint* j) {
@@ -44,8 +48,10 @@ void JointSet::Remove(CharacterJoint* j) {
     j->userHandle = nullptr;
     const size_t i = jr->index;
     std::swap(joints_[i], joints_.back());
+    std::swap(fields_[i], fields_.back());
     joints_[i]->index = i;
     joints_.pop_back();
+    fields_.pop_back();
 }
 
 void JointSet::DestroyAll() {
@@ -98,23 +104,31 @@ void JointSet::EvaluatePending() {
 }
 
 void JointSet::CheckParams() {
-    for (size_t i = 0; i < joints_.size(); ++i) {
-        // As with colliders: scattered records, so they are asked for ahead.
-        if (i + 32 < joints_.size()) __builtin_prefetch(joints_[i + 32].get());
-        if (i + 16 < joints_.size()) {
-            // The fields read lie past the component's base.
-            const char* fields = reinterpret_cast<const char*>(&joints_[i + 16]->j->connectedBody);
-            __builtin_prefetch(fields);
-            __builtin_prefetch(fields + 40);
+    // A connected body's handle reads null once the body is gone, without the handle being written;
+    // bodies come and go rarely, so while none did only where the handles point is compared, and the
+    // bodies and records are not looked at.
+    const bool bodiesChanged = Rigidbody::changes() != seenBodyChanges_;
+    seenBodyChanges_ = Rigidbody::changes();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        // As with colliders: scattered components, so they are asked for ahead; the fields read lie
+        // past the component's base.
+        if (i + 16 < fields_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&fields_[i + 16].j->connectedBody);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 40);
         }
-        if (i + 8 < joints_.size())
-            __builtin_prefetch(joints_[i + 8]->j->connectedBody.LifeUnchecked().get());
-        const std::unique_ptr<JointRecord>& j = joints_[i];
-        if (j->j->connectedBody.get() != j->connected) Queue(j.get());
-        if (j->c && (j->swing != j->j->swingLimit || j->twist != j->j->twistLimit)) {
-            j->swing = j->j->swingLimit;
-            j->twist = j->j->twistLimit;
-            SetLimits(*j->c, j->swing, j->twist);
+        JointFields& f = fields_[i];
+        const CharacterJoint* cj = f.j;
+        Rigidbody* handle = cj->connectedBody.RawUnchecked();
+        if (handle != f.handle || bodiesChanged) {
+            f.handle = handle;
+            JointRecord* jr = joints_[i].get();
+            if (cj->connectedBody.get() != jr->connected) Queue(jr);
+        }
+        if (f.constrained && (f.swing != cj->swingLimit || f.twist != cj->twistLimit)) {
+            f.swing = cj->swingLimit;
+            f.twist = cj->twistLimit;
+            SetLimits(*joints_[i]->c, f.swing, f.twist);
         }
     }
 }
@@ -124,6 +138,7 @@ void JointSet::DestroyConstraint(JointRecord* j) {
     if (j->inWorld) w_.scene.world().removeConstraint(j->c.get());
     j->inWorld = false;
     j->c.reset();
+    fields_[j->index].constrained = false;
     for (BodyRecord* b : {j->a, j->b})
         if (b) std::erase(b->joints, j);
     j->a = j->b = nullptr;
@@ -187,9 +202,11 @@ bool JointSet::Evaluate(JointRecord* jr) {
     } else {
         jr->c = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
     }
-    jr->swing = j->swingLimit;
-    jr->twist = j->twistLimit;
-    SetLimits(*jr->c, jr->swing, jr->twist);
+    JointFields& f = fields_[jr->index];
+    f.constrained = true;
+    f.swing = j->swingLimit;
+    f.twist = j->twistLimit;
+    SetLimits(*jr->c, f.swing, f.twist);
     jr->a = a;
     jr->b = b;
     a->joints.push_back(jr);

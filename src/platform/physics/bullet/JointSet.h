@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,8 @@ private:
 
     PhysicsParts& w_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
+    std::vector<JointFields> fields_;  // at the records' indices
+    uint64_t seenBodyChanges_ = 0;
     UniqueList<JointRecord> toEvaluate_{&JointRecord::evalQueued};
     // Who to look at when a body comes or goes, without walking every joint.
     std::unordered_map<const GameObject*, std::vector<JointRecord*>> byObject_;

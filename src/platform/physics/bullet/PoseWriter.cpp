@@ -27,7 +27,7 @@ void PoseWriter::UpdateBodyShapes(BodyRecord* b) {
 
 void PoseWriter::RefreshOwn(ColliderRecord* r) {
     if (!r->obj) return;
-    const WorldShape ws = ShapeBuilder::Compute(*r, w_.sync.tree());
+    const WorldShape ws = ShapeBuilder::Compute(*r, w_.members.fields(r), w_.sync.tree());
     ShapeBuilder::Ensure(*r, ws, w_.scene);
     r->world.pos = ws.pos;
     r->world.rot = ws.rot;
@@ -45,7 +45,7 @@ void PoseWriter::RebuildBodyShape(BodyRecord* b) {
 
     const btTransform nodeInv = NodeFrame(b).inverse();
     for (ColliderRecord* r : b->solid) {
-        const WorldShape ws = ShapeBuilder::Compute(*r, w_.sync.tree());
+        const WorldShape ws = ShapeBuilder::Compute(*r, w_.members.fields(r), w_.sync.tree());
         ShapeBuilder::Ensure(*r, ws, w_.scene);
         r->offset = nodeInv * btTransform(B(glm::quat_cast(ws.rot)), B(ws.pos));
     }
@@ -111,7 +111,7 @@ void PoseWriter::RefreshBody(BodyRecord* b) {
         const btTransform nodeInv = NodeFrame(b).inverse();
         bool rebuild = false;
         for (ColliderRecord* r : b->solid) {
-            const WorldShape ws = ShapeBuilder::Compute(*r, w_.sync.tree());
+            const WorldShape ws = ShapeBuilder::Compute(*r, w_.members.fields(r), w_.sync.tree());
             if (ShapeBuilder::Ensure(*r, ws, w_.scene)) rebuild = true;
             r->offset = nodeInv * btTransform(B(glm::quat_cast(ws.rot)), B(ws.pos));
         }

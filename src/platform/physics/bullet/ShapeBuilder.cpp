@@ -12,25 +12,26 @@
 
 namespace ls::bullet {
 
-WorldShape ShapeBuilder::Compute(const ColliderRecord& r, const TransformTree& tree) {
+WorldShape ShapeBuilder::Compute(const ColliderRecord& r, const ColliderFields& f,
+                                 const TransformTree& tree) {
     const TransformTree::Pose& n = tree.pose(r.node);
     WorldShape ws;
-    ws.kind = r.kind;
-    ws.pos = tree.TransformPoint(r.node, r.center);
+    ws.kind = f.kind;
+    ws.pos = tree.TransformPoint(r.node, f.center);
     ws.rot = glm::mat3_cast(SafeNormalize(n.rot));
     glm::vec3 s = glm::abs(n.scale);
     if (!Finite(s)) s = glm::vec3(0.0f);
-    switch (r.kind) {
+    switch (f.kind) {
         case ShapeKind::Box:
-            ws.half = 0.5f * glm::abs(r.size) * s;
+            ws.half = 0.5f * glm::abs(f.size) * s;
             break;
         case ShapeKind::Sphere:
-            ws.half = glm::vec3(std::fabs(r.radius) * std::max({s.x, s.y, s.z}), 0.0f, 0.0f);
+            ws.half = glm::vec3(std::fabs(f.radius) * std::max({s.x, s.y, s.z}), 0.0f, 0.0f);
             break;
         case ShapeKind::Capsule: {
-            const int axis = std::clamp(r.direction, 0, 2);
-            const float rad = std::fabs(r.radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float halfTotal = std::max(std::fabs(r.height) * s[axis] * 0.5f, rad);
+            const int axis = std::clamp(f.direction, 0, 2);
+            const float rad = std::fabs(f.radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float halfTotal = std::max(std::fabs(f.height) * s[axis] * 0.5f, rad);
             ws.axis = static_cast<uint8_t>(axis);
             ws.half = glm::vec3(rad, halfTotal - rad, 0.0f);
             break;

@@ -189,46 +189,64 @@ void TransformSync::TakeWriteBack() {
 
 // ---------------------------------------------------------------- component fields
 
-bool TransformSync::ReadParams(ColliderRecord* r) {
-    Collider* c = r->c;
-    bool changed = c->Dirty();
-    if (changed) c->ClearDirty();  // a store only when needed keeps thousands of colliders' memory clean
-    auto take = [&changed](auto& mine, const auto& theirs) {
+namespace {
+
+struct FieldChange {
+    bool any = false;
+    bool trigger = false;
+};
+
+// Takes the collider's fields over, reading only the collider and its entry in the field list.
+FieldChange TakeFields(ColliderFields& f) {
+    Collider* c = f.c;
+    FieldChange ch;
+    ch.any = c->Dirty();
+    if (ch.any) c->ClearDirty();  // a store only when needed keeps thousands of colliders' memory clean
+    auto take = [&ch](auto& mine, const auto& theirs) {
         if (!(mine == theirs)) {
             mine = theirs;
-            changed = true;
+            ch.any = true;
         }
     };
-    take(r->center, c->center);
-    switch (r->kind) {
+    take(f.center, c->center);
+    switch (f.kind) {
         case ShapeKind::Box:
-            take(r->size, static_cast<BoxCollider*>(c)->size);
+            take(f.size, static_cast<BoxCollider*>(c)->size);
             break;
         case ShapeKind::Sphere:
-            take(r->radius, static_cast<SphereCollider*>(c)->radius);
+            take(f.radius, static_cast<SphereCollider*>(c)->radius);
             break;
         case ShapeKind::Capsule: {
             auto* cap = static_cast<CapsuleCollider*>(c);
-            take(r->radius, cap->radius);
-            take(r->height, cap->height);
-            take(r->direction, cap->direction);
+            take(f.radius, cap->radius);
+            take(f.height, cap->height);
+            take(f.direction, cap->direction);
             break;
         }
     }
-    if (r->trigger != c->isTrigger) {
-        r->trigger = c->isTrigger;
-        w_.members.QueueResolve(r);
-        changed = true;
+    if (f.trigger != c->isTrigger) {
+        f.trigger = c->isTrigger;
+        ch.any = ch.trigger = true;
     }
-    if (changed && r->mode != ColliderRecord::Mode::None) {
-        if (r->mode == ColliderRecord::Mode::InBody) {
-            r->body->relative = true;
-            QueueBody(r->body);
-        } else {
-            QueueCollider(r);
-        }
+    return ch;
+}
+
+}  // namespace
+
+bool TransformSync::ReadParams(ColliderRecord* r) {
+    const FieldChange ch = TakeFields(w_.members.fields(r));
+    if (ch.any) Changed(r, ch.trigger);
+    return ch.any;
+}
+
+void TransformSync::Changed(ColliderRecord* r, bool trigger) {
+    if (trigger) w_.members.QueueResolve(r);
+    if (r->mode == ColliderRecord::Mode::InBody) {
+        r->body->relative = true;
+        QueueBody(r->body);
+    } else if (r->mode != ColliderRecord::Mode::None) {
+        QueueCollider(r);
     }
-    return changed;
 }
 
 void TransformSync::MakeParamsHot(ColliderRecord* r) {
@@ -244,26 +262,23 @@ void TransformSync::CheckHotParams() {
 }
 
 void TransformSync::CheckParams() {
+    // Counted as quiet first; a change below starts the count again.
+    for (ColliderRecord* r : paramsHot_) ++r->paramsQuiet;
+    std::vector<ColliderFields>& fields = w_.members.colliderFields();
     const auto& colliders = w_.members.colliders();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        // Records and colliders lie scattered over the heap; asking for them a few ahead overlaps the
-        // misses of a big map's thousands of colliders.
-        // The fields compared sit past the component's base, so those lines are the ones asked for.
-        if (i + 32 < colliders.size()) {
-            const char* ahead = reinterpret_cast<const char*>(colliders[i + 32].get());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        // Colliders lie scattered over the heap; asking for them a few ahead overlaps the misses of a
+        // big map's thousands. The fields compared sit past the component's base.
+        if (i + 16 < fields.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&fields[i + 16].c->isTrigger);
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 56);
         }
-        if (i + 16 < colliders.size()) {
-            const char* fields = reinterpret_cast<const char*>(&colliders[i + 16]->c->isTrigger);
-            __builtin_prefetch(fields);
-            __builtin_prefetch(fields + 56);
-        }
+        const FieldChange ch = TakeFields(fields[i]);
+        if (!ch.any) continue;
         ColliderRecord* r = colliders[i].get();
-        if (ReadParams(r))
-            MakeParamsHot(r);
-        else if (paramsHot_.Contains(r))
-            ++r->paramsQuiet;
+        Changed(r, ch.trigger);
+        MakeParamsHot(r);
     }
     paramsHot_.EraseIf([](ColliderRecord* r) { return r->paramsQuiet >= kQuietParamChecks; });
     // A kinematic body's mass, drag and gravity do nothing until it turns dynamic, and SetKinematic

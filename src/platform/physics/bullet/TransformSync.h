@@ -65,6 +65,8 @@ private:
     void Unlink(BodyRecord* b);
     void CheckParams();
     void CheckHotParams();
+    // The collider's fields changed: its Bullet side is to be placed or built again.
+    void Changed(ColliderRecord* r, bool trigger);
     void ProcessChanges(bool fromWriteBack);
     void Flush();
 

@@ -15,15 +15,18 @@ void WorldMembership::Add(Collider* c) {
     ColliderRecord* r = rec.get();
     r->c = c;
     r->serial = nextSerial_++;
+    ColliderFields f;
+    f.c = c;
     if (dynamic_cast<SphereCollider*>(c))
-        r->kind = ShapeKind::Sphere;
+        f.kind = ShapeKind::Sphere;
     else if (dynamic_cast<CapsuleCollider*>(c))
-        r->kind = ShapeKind::Capsule;
+        f.kind = ShapeKind::Capsule;
     else
-        r->kind = ShapeKind::Box;
-    w_.sync.ReadParams(r);
+        f.kind = ShapeKind::Box;
     r->index = colliders_.size();
     colliders_.push_back(std::move(rec));
+    fields_.push_back(f);
+    w_.sync.ReadParams(r);
     c->userHandle = r;
     w_.sync.Watch(r);
     QueueResolve(r);
@@ -40,8 +43,10 @@ void WorldMembership::Remove(Collider* c) {
     c->userHandle = nullptr;
     const size_t i = r->index;
     std::swap(colliders_[i], colliders_.back());
+    std::swap(fields_[i], fields_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
+    fields_.pop_back();
 }
 
 void WorldMembership::Add(Rigidbody* rb) {
@@ -117,6 +122,7 @@ void WorldMembership::LeaveBullet() {
         if (r->obj) world.removeCollisionObject(r->obj.get());
     bodies_.clear();
     colliders_.clear();
+    fields_.clear();
 }
 
 void WorldMembership::Detach(ColliderRecord* r) {
@@ -145,7 +151,7 @@ void WorldMembership::Detach(ColliderRecord* r) {
 void WorldMembership::Attach(ColliderRecord* r, ColliderRecord::Mode mode, BodyRecord* owner) {
     r->mode = mode;
     r->body = owner;
-    const WorldShape ws = ShapeBuilder::Compute(*r, w_.sync.tree());
+    const WorldShape ws = ShapeBuilder::Compute(*r, fields(r), w_.sync.tree());
     ShapeBuilder::Ensure(*r, ws, w_.scene);
     if (mode == ColliderRecord::Mode::InBody) {
         owner->solid.push_back(r);
@@ -198,9 +204,9 @@ void WorldMembership::ResolvePending() {
     });
     toResolve_.Drain([&](ColliderRecord* r) {
         BodyRecord* owner = OwnerOf(r);
-        const ColliderRecord::Mode want = r->trigger ? ColliderRecord::Mode::Trigger
-                                          : owner    ? ColliderRecord::Mode::InBody
-                                                     : ColliderRecord::Mode::Static;
+        const ColliderRecord::Mode want = fields(r).trigger ? ColliderRecord::Mode::Trigger
+                                          : owner           ? ColliderRecord::Mode::InBody
+                                                            : ColliderRecord::Mode::Static;
         if (want == r->mode && owner == r->body) return;
         Detach(r);
         Attach(r, want, owner);

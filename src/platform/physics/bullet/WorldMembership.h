@@ -38,6 +38,9 @@ public:
     void SortDynamic();
 
     const std::vector<std::unique_ptr<ColliderRecord>>& colliders() const { return colliders_; }
+    // The colliders' fields as last read, at their records' indices.
+    std::vector<ColliderFields>& colliderFields() { return fields_; }
+    ColliderFields& fields(const ColliderRecord* r) { return fields_[r->index]; }
     const std::vector<std::unique_ptr<BodyRecord>>& bodies() const { return bodies_; }
     const std::vector<BodyRecord*>& dynamicBodies() const { return dynamicBodies_; }
 
@@ -50,6 +53,7 @@ private:
 
     PhysicsParts& w_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<ColliderFields> fields_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<BodyRecord*> dynamicBodies_;
     UniqueList<ColliderRecord> toResolve_{&ColliderRecord::resolveQueued};
