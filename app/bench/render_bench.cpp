@@ -37,6 +37,9 @@
 #include "platform/video/MeshRenderer.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/window/WindowBackends.h"
+#include "player/AimControllerManager.h"
+#include "player/PlayerScenarioSteps.h"
+#include "player/WeaponsCameraRotation.h"
 
 using namespace ls;
 
@@ -284,6 +287,18 @@ void BM_RiverPostFrame(benchmark::State& state) {
     MeasureFrames(state, *rig);
 }
 
+// The River post turned toward the sun, its disc and glow in the upper part of the view.
+void BM_RiverSunFrame(benchmark::State& state) {
+    auto rig = MakeMapRig(SceneNames::MapRiver, "river_sun");
+    WeaponsCameraRotation* aim = AimControllerManager::instance->WeaponsCameraRotationScript.get();
+    if (!aim || !aim->AimAt(LookPoint(*aim, 60, 5))) {
+        state.SkipWithError("no aim rig to turn toward the sun");
+        return;
+    }
+    rig->engine->Step();
+    MeasureFrames(state, *rig);
+}
+
 // The same while the player keeps turning the rifle from side to side: the camera moves every frame.
 void BM_RiverAimingFrame(benchmark::State& state) {
     auto rig = MakeMapRig(SceneNames::MapRiver, "river_aiming");
@@ -310,6 +325,10 @@ const bool kRegistered = [] {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RiverPostFrame", BM_RiverPostFrame)
+        ->Iterations(600)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RiverSunFrame", BM_RiverSunFrame)
         ->Iterations(600)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);

@@ -35,6 +35,11 @@ glm::vec3 CentreOf(const GameObject& g) {
     return g.transform().position();
 }
 
+bool ParseFloat(const std::string& text, float& out) {
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%f %c", &out, &extra) == 1;
+}
+
 WeaponsCameraRotation* AimRig() {
     if (AimControllerManager* aim = AimControllerManager::instance.get())
         if (WeaponsCameraRotation* rig = aim->WeaponsCameraRotationScript.get()) return rig;
@@ -78,6 +83,26 @@ void RegisterPlayerScenarioSteps() {
             c.Fail("aim-at: '" + name + "' cannot be aimed at within the aim rig's limits");
         return {};
     });
+    Scenario::RegisterStep("look", 2, 2, [](Scenario::Context& c) -> Scenario::Until {
+        float yaw = 0, pitch = 0;
+        if (!ParseFloat(c.step.args[0], yaw) || !ParseFloat(c.step.args[1], pitch))
+            c.Fail("look: YAW and PITCH are degrees, e.g. 'look 40 10'");
+        WeaponsCameraRotation* rig = AimRig();
+        if (!rig) c.Fail("look: there is no aim rig to turn (no player in the scene)");
+        const glm::vec3 point = LookPoint(*rig, yaw, pitch);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.9g %.9g %.9g", point.x, point.y, point.z);
+        InputActions::Notify("aim", text);
+        if (!rig->AimAt(point))
+            c.Fail("look: " + c.step.args[0] + " " + c.step.args[1] + " is beyond the aim rig's limits");
+        return {};
+    });
+}
+
+glm::vec3 LookPoint(const WeaponsCameraRotation& rig, float yaw, float pitch) {
+    const Transform& t = rig.transform();
+    const glm::quat post = t.parent() ? t.parent()->rotation() : Quat::identity;
+    return t.position() + post * (Quat::Euler(-pitch, yaw, 0) * glm::vec3(0, 0, 100));
 }
 
 }  // namespace ls

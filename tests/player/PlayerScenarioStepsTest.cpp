@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -93,6 +94,31 @@ TEST_F(AimAtStepTest, FailsClearlyWithoutATargetOrBeyondTheLimits) {
     EXPECT_NE(why.find("aim rig's limits"), std::string::npos) << why;
     EXPECT_NE(why.find("aim.scn:1"), std::string::npos) << why;
     EXPECT_NE(Failure("aim-at").find("aim-at"), std::string::npos) << "the name is required";
+}
+
+// `look YAW PITCH` is relative to the post, whichever way it faces: right and up are positive.
+TEST_F(AimAtStepTest, LookTurnsTheViewByDegreesFromThePostsForward) {
+    cm->PlayerGfxBase->transform().SetRotation(Quat::Euler(0, 120, 0));
+    engine.Step();
+    const glm::vec3 ahead = cm->PlayerGfxBase->transform().forward();
+    const glm::vec3 right = cm->PlayerGfxBase->transform().right();
+    struct Case {
+        const char* line;
+        float yaw, pitch;
+    };
+    for (const Case& c :
+         {Case{"look 0 0", 0, 0}, Case{"look 40 10", 40, 10}, Case{"look -65 -20", -65, -20}}) {
+        SCOPED_TRACE(c.line);
+        Run(c.line);
+        const glm::vec3 f = cm->PlayerCamera->transform().forward();
+        EXPECT_NEAR(glm::degrees(std::asin(f.y)), c.pitch, 0.5f);
+        const glm::vec3 flat = glm::normalize(glm::vec3(f.x, 0, f.z));
+        EXPECT_NEAR(glm::degrees(std::atan2(glm::dot(flat, right), glm::dot(flat, ahead))), c.yaw, 0.5f);
+    }
+    const std::string why = Failure("look 120 0");
+    EXPECT_NE(why.find("beyond the aim rig's limits"), std::string::npos) << why;
+    EXPECT_NE(Failure("look up 0").find("degrees"), std::string::npos);
+    EXPECT_NE(Failure("look 10").find("look"), std::string::npos) << "both angles are required";
 }
 
 }  // namespace

@@ -53,6 +53,22 @@ TEST_F(SkyGradientTest, ItIsWarmerNearTheSun) {
     EXPECT_GT(sky.At(sky.toSun).r, 0.95f) << "the sun itself is bright";
 }
 
+TEST_F(SkyGradientTest, TheSunIsABrightDiscInItsGlow) {
+    const glm::vec3 flat = glm::normalize(glm::vec3(sky.toSun.x, 0, sky.toSun.z));
+    const glm::vec3 side = glm::normalize(glm::cross(flat, glm::vec3(0, 1, 0)));
+    auto off = [&](float degrees) {
+        return glm::normalize(sky.toSun + side * std::tan(glm::radians(degrees)));
+    };
+    const glm::vec3 disc = sky.Disc();
+    EXPECT_EQ(sky.At(sky.toSun), disc);
+    EXPECT_EQ(sky.At(off(SkyGradient::kDiscDegrees - 0.3f)), disc) << "inside the disc";
+    // Just outside it the glow, dimmer than the disc and brighter than further out.
+    const glm::vec3 rim = sky.At(off(SkyGradient::kDiscDegrees + 0.3f)), farther = sky.At(off(12));
+    EXPECT_EQ(rim, sky.Around(off(SkyGradient::kDiscDegrees + 0.3f)));
+    EXPECT_GT(disc.r + disc.g + disc.b, rim.r + rim.g + rim.b + 0.15f) << "the disc stands out of the glow";
+    EXPECT_GT(rim.r, farther.r + 0.05f);
+}
+
 TEST_F(SkyGradientTest, TheSettingsGiveTheFogAtTheHorizonAndTheSkyColourOverhead) {
     RenderSettings::fogColor = {0.8f, 0.7f, 0.6f, 1};
     RenderSettings::skyColor = {0.1f, 0.2f, 0.6f, 1};
