@@ -21,6 +21,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "support/Process.h"
 
 using namespace ls;
 
@@ -137,12 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Audio_ManagerTest, SliderMovesAreStoredAtOnceAndTheNextRunStartsWithThem) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("longshot-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         std::to_string(reinterpret_cast<std::uintptr_t>(&dir)));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const std::filesystem::path file = dir / "settings.db";
     {
         HeadlessEngine engine;
@@ -174,7 +170,6 @@ TEST(Audio_ManagerTest, SliderMovesAreStoredAtOnceAndTheNextRunStartsWithThem) {
         EXPECT_NEAR(MixerDb("MusicVolume"), -12.04f, 0.01f);
         EXPECT_EQ(AudioSystem::Get().Mixer().GroupGain(AudioMixer::kSfxGroup), 0.0f);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Audio_ManagerTest, ChannelsPlayOnTheirGroupsAndAnUnknownNameOnlyWarns) {

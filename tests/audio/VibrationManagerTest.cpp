@@ -14,6 +14,7 @@
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "support/Process.h"
 
 using namespace ls;
 
@@ -88,12 +89,7 @@ class VibrationSwitchTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(VibrationSwitchTest, OffAndOnAreStoredAndKeptAcrossARestart) {
     const bool hideUnusable = GetParam();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("longshot-vibration-" + std::to_string(reinterpret_cast<std::uintptr_t>(&dir)) +
-         (hideUnusable ? "h" : "g"));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const std::filesystem::path file = dir / "settings.db";
     {
         HeadlessEngine engine;
@@ -139,7 +135,6 @@ TEST_P(VibrationSwitchTest, OffAndOnAreStoredAndKeptAcrossARestart) {
         EXPECT_TRUE(m->CanVibrate);
         EXPECT_TRUE(Haptics::HapticsActive());
     }
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, VibrationSwitchTest, ::testing::Values(false, true),

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +8,7 @@
 #include "mission/content/ContentError.h"
 #include "mission/content/ContentLoader.h"
 #include "mission/content/PrizeListsLoader.h"
+#include "support/Process.h"
 
 using namespace ls;
 using nlohmann::json;
@@ -20,12 +20,9 @@ const fs::path kContent = LONGSHOT_CONTENT_DIR;
 
 // prizes.json with one change, in a folder of its own beside the shipped shop lists.
 std::string LoadError(const std::function<void(json&)>& change) {
-    // One folder per case: ctest runs the cases side by side.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    const fs::path root = fs::path(::testing::TempDir()) / ("longshot-prizes-" + name);
-    fs::remove_all(root);
-    fs::create_directories(root);
+    // A fresh folder per case: ctest runs the cases side by side, and other builds' suites too.
+    const TempDir dir;
+    const fs::path root = fs::path(dir.path).lexically_normal();
     json j = json::parse(std::ifstream(kContent / "prizes.json"));
     change(j);
     std::ofstream(root / "prizes.json") << j.dump(2);
@@ -36,7 +33,6 @@ std::string LoadError(const std::function<void(json&)>& change) {
         error = e.what();
         error.replace(0, root.string().size() + 1, "");
     }
-    fs::remove_all(root);
     return error;
 }
 

@@ -215,7 +215,8 @@ TEST(FaultPlan, BadPlansNameTheField) {
 }
 
 TEST(SandboxServer, DataFileWithAFormatThatIsNoTextNamesTheField) {
-    const std::string file = ::testing::TempDir() + "sandbox-format.json";
+    const TempDir dir;  // not a fixed name: suites of other builds run at the same time
+    const std::string file = dir / "sandbox-format.json";
     for (const char* format : {"5", "null", "[\"Banner\"]", "{}"}) {
         std::ofstream(file) << R"({"creatives": [{"format": )" << format
                             << R"(, "title": "t", "colour": "#fff", "duration": 1, "revenue": 0}]})";
@@ -232,7 +233,8 @@ TEST(SandboxServer, DataFileWithAFormatThatIsNoTextNamesTheField) {
 }
 
 TEST(SandboxServer, DataFileWithANumberTooLargeToReadSaysSo) {
-    const std::string file = ::testing::TempDir() + "sandbox-huge.json";
+    const TempDir dir;
+    const std::string file = dir / "sandbox-huge.json";
     std::ofstream(file) << R"({"creatives": [{"format": "Banner", "duration": 7e7777}]})";
     SandboxServer::Options o;
     try {

@@ -20,6 +20,7 @@
 #include "platform/video/MeshRenderer.h"
 #include "platform/video/gl/GlVideoSystem.h"
 #include "platform/window/WindowBackends.h"
+#include "support/Process.h"
 
 using namespace ls;
 
@@ -263,9 +264,9 @@ TEST_F(WindowSmokeTest, TheScreenshotStepWritesTheFrameAndTheRunGoesOn) {
 
 TEST_F(WindowSmokeTest, TimedScreenshotIsWrittenAndQuits) {
     const char* keep = std::getenv("LONGSHOT_SMOKE_SHOT");
+    const TempDir dir;
     const std::filesystem::path file =
-        keep ? std::filesystem::path(keep)
-             : std::filesystem::temp_directory_path() / "longshot_smoke_shot.png";
+        keep ? std::filesystem::path(keep) : dir.path / "longshot_smoke_shot.png";
     std::filesystem::remove(file);
     Engine engine;
     WindowOptions o;
