@@ -33,8 +33,8 @@ struct ListenerPose {
 
 // The sound output of the engine. Backends: "openal" mixes with OpenAL Soft (placed sounds, a limiter)
 // and plays through the default SDL2 audio device; "sdl" is the older mono mixer on the SDL2 device;
-// "null" plays nothing but records every request and runs voices on the time it is given. All methods
-// are called from the game thread.
+// "null" plays nothing but records the requests (the newest of a long run) and runs voices on the time
+// it is given. All methods are called from the game thread.
 class AudioDevice {
 public:
     static constexpr std::string_view kOpenAlBackend = "openal";

@@ -53,8 +53,15 @@ TEST(AnalyticsTransport, EventsArriveOnceAfterEachFault) {
                              QuickOptions(Endpoints("http://127.0.0.1:" + std::to_string(port))));
         std::set<std::string> logged;
         int frame = 0;
-        const auto faultEnd = std::chrono::steady_clock::now() + 600ms;
-        while (std::chrono::steady_clock::now() < faultEnd) {
+        // The fault lasts 600 ms at least, and on a loaded machine until the logging frames (each with its
+        // own commit) are done and an upload has failed.
+        const auto faultStart = std::chrono::steady_clock::now();
+        const auto faultOver = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            return now - faultStart >= 20s ||
+                   (now - faultStart >= 600ms && frame >= 23 && t.BackingOff("event"));
+        };
+        while (!faultOver()) {
             // 230 events over the four services, more than two batches of the busiest one.
             if (frame < 23)
                 for (int i = 0; i < 10; ++i)

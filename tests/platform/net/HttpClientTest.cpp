@@ -107,7 +107,8 @@ TEST(HttpClient, CancelledRequestNeverCallsBack) {
     const auto id = http.Send(Get(server.BaseUrl() + "/ping"), [&](const HttpResponse&) { ++calls; });
     http.Send(Get(server.BaseUrl() + "/ping"), [&](const HttpResponse&) { calls += 10; });
     http.Cancel(id);
-    const auto end = std::chrono::steady_clock::now() + 3s;
+    // Past the requests' own 3 s timeout, so only a hang ends the wait before the answer.
+    const auto end = std::chrono::steady_clock::now() + 10s;
     while (http.InFlight() && std::chrono::steady_clock::now() < end) {
         http.Poll();
         std::this_thread::sleep_for(2ms);
