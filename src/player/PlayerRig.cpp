@@ -25,6 +25,7 @@
 #include "player/FiringManager.h"
 #include "player/InputControlManager.h"
 #include "player/LayerAndTagCheckerManager.h"
+#include "player/OwnFigureHider.h"
 #include "player/ScopeOverlay.h"
 #include "player/TouchOnlyControl.h"
 #include "player/WeaponsCameraRotation.h"
@@ -247,6 +248,10 @@ PlayerRigParts BuildPlayerRig(GameObject* controllerCanvas, GameObject* hudCanva
     detect->CiviColor = Color(0.2f, 0.9f, 0.3f, 1);
     detect->TrapColor = Color(0.25f, 0.55f, 1.0f, 1);
     detect->ExplosiveColor = Color(1.0f, 0.55f, 0.1f, 1);
+
+    auto* hider = controllerObj->AddComponent<OwnFigureHider>();
+    hider->Scope = scope;
+    hider->Figure = figure.root;
 
     auto* cm = controllerObj->AddComponent<ControllerManager>();
     cm->PlayerGfxBase = gfx;

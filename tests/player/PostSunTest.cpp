@@ -4,20 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "mission/ControllerScene.h"
 #include "mission/content/GameContent.h"
-#include "platform/app/Application.h"
-#include "platform/app/HeadlessEngine.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Screen.h"
 #include "platform/video/Camera.h"
 #include "platform/video/SkyGradient.h"
 #include "platform/video/ViewCoverage.h"
 #include "player/AimControllerManager.h"
 #include "player/AimRigGeometry.h"
-#include "player/ControllerManager.h"
 #include "player/PlayerScenarioSteps.h"
+#include "player/PostFixture.h"
 #include "player/WeaponsCameraRotation.h"
 
 using namespace ls;
@@ -27,34 +22,15 @@ namespace {
 // Each shipped map's sun, seen from its post: high enough to light the ground and the fronts that face
 // the post, never in the player's face while looking at the targets, and in the upper part of the view,
 // in open sky, once the player turns toward it.
-struct PostSunTest : ::testing::Test {
-    static constexpr int kViewW = 640, kViewH = 360;
-    HeadlessEngine engine;
-    void SetUp() override {
-        Screen::SetSize(1280, 720);
-        Application::SetContentPath(LONGSHOT_CONTENT_DIR);
-        InstallContent(engine);
-        engine.RegisterScene(2, "Controller", BuildControllerScene);
-    }
-    void TearDown() override {
-        SetTestingMode(false, 0);
-        Time::SetTimeScale(1.0f);
-        RenderSettings::Reset();
-    }
-
+struct PostSunTest : PostFixture {
     static float Degrees(const glm::vec3& a, const glm::vec3& b) {
         const float c = glm::dot(glm::normalize(a), glm::normalize(b));
         return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
     }
 
     void Check(int scene, const MapData& map) {
-        SetTestingMode(true, 0);
-        engine.LoadScene(scene);
-        engine.StepFor(1.6);
-        ControllerManager* cm = ControllerManager::instance.get();
-        ASSERT_TRUE(cm && AimControllerManager::instance);
-        WeaponsCameraRotation* rig = AimControllerManager::instance->WeaponsCameraRotationScript.get();
-        ASSERT_TRUE(rig);
+        Load(scene, 0);
+        if (HasFatalFailure()) return;
         const glm::vec3 toSun = SkyGradient::FromSettings().toSun;
         ASSERT_NEAR(glm::dot(-RenderSettings::sunDirection, toSun), glm::length(RenderSettings::sunDirection),
                     1e-4f)
@@ -90,14 +66,14 @@ struct PostSunTest : ::testing::Test {
                     continue;
                 engine.Step();
                 ViewCoverage view;
-                ASSERT_TRUE(view.Render(engine, kViewW, kViewH));
+                ASSERT_TRUE(view.Render(engine, 640, 360));
                 const glm::vec4 clip =
                     view.view().viewProjection * glm::vec4(view.view().position + toSun * 100.0f, 1);
                 if (clip.w <= 0) continue;
                 const glm::vec2 ndc = glm::vec2(clip) / clip.w;
                 if (std::abs(ndc.x) > 0.8f || ndc.y < 0.2f || ndc.y > 0.85f) continue;
-                const int x = static_cast<int>((ndc.x + 1) * 0.5f * kViewW);
-                const int y = static_cast<int>((1 - ndc.y) * 0.5f * kViewH);
+                const int x = static_cast<int>((ndc.x + 1) * 0.5f * view.width());
+                const int y = static_cast<int>((1 - ndc.y) * 0.5f * view.height());
                 const MeshRenderer* over = view.At(x, y);
                 if (over) continue;
                 seen = true;
