@@ -90,6 +90,26 @@ TEST_F(OwnFigureViewTest, TheScopeNeverShowsTheOwnFigureOrRifle) {
     }
 }
 
+// However far the rig turns, the figure and its rifle keep out of the view's centre third, where targets
+// are looked for: looking down from a roof turns the rifle in the shoulder, toward that centre.
+TEST_F(OwnFigureViewTest, AtTheRigsLimitsTheFigureKeepsOutOfTheCentre) {
+    for (int scene : {3, 4}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Load(scene, 0);
+        ASSERT_FALSE(HasFatalFailure());
+        for (float yaw : {-69.0f, 0.0f, 69.0f})
+            for (float pitch : {-34.0f, 0.0f, 24.0f}) {
+                SCOPED_TRACE("yaw " + std::to_string(yaw) + ", pitch " + std::to_string(pitch));
+                ASSERT_TRUE(rig->AimAt(LookPoint(*rig, yaw, pitch)));
+                engine.Step();
+                ViewCoverage view;
+                ASSERT_TRUE(view.Render(engine, 640, 360));
+                EXPECT_EQ(view.ShareOf(Figure(), {1.0f / 3, 1.0f / 3}, {2.0f / 3, 2.0f / 3}), 0.0f);
+                EXPECT_GT(view.ShareOf(Figure()), 0.0f) << "the figure still frames the view";
+            }
+    }
+}
+
 TEST_F(OwnFigureViewTest, TheSlowMotionCameraWatchesTheBulletLeaveFromClearOfTheFigure) {
     for (int scene : {3, 4}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
