@@ -2,6 +2,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -27,6 +29,7 @@ double Tidy(float v) {
 class Writer {
 public:
     tinygltf::Model gltf;
+    bool compact = false;
 
     int AddNode(const Node& n) {
         tinygltf::Node out;
@@ -51,31 +54,91 @@ private:
     int AddMesh(const Node& n) {
         tinygltf::Mesh mesh;
         mesh.name = n.name;
+        // One primitive per material, in the order they first appear.
+        std::vector<Part> merged;
         for (const Part& p : n.parts) {
             if (p.positions.empty()) continue;
+            auto same = [&](const Part& m) {
+                return compact && m.material == p.material && m.color == p.color;
+            };
+            auto it = std::find_if(merged.begin(), merged.end(), same);
+            if (it == merged.end()) {
+                merged.push_back(p);
+                continue;
+            }
+            it->positions.insert(it->positions.end(), p.positions.begin(), p.positions.end());
+            it->normals.insert(it->normals.end(), p.normals.begin(), p.normals.end());
+            it->shades.insert(it->shades.end(), p.shades.begin(), p.shades.end());
+        }
+        for (const Part& p : merged) {
             tinygltf::Primitive prim;
             prim.mode = TINYGLTF_MODE_TRIANGLES;
             prim.material = Material(p);
-            std::vector<float> pos, nrm;
+            std::vector<float> pos, nrm, col;
+            std::vector<uint32_t> idx;
+            bool shaded = false;
+            for (float t : p.shades) shaded = shaded || Snap(t) != 1.0f;
+            // Corners that agree in position, normal and shade are written once (a flat quad's two
+            // triangles share two of them).
+            std::map<std::array<float, 7>, uint32_t> corners;
             glm::vec3 lo(1e30f), hi(-1e30f);
             // Mirrored, each triangle's winding turns over: write its corners in the other order.
             for (size_t t = 0; t + 2 < p.positions.size(); t += 3)
                 for (size_t k : {t, t + 2, t + 1}) {
                     const glm::vec3 v(Snap(-p.positions[k].x), Snap(p.positions[k].y),
                                       Snap(p.positions[k].z));
+                    const glm::vec3 nn(Snap(-p.normals[k].x), Snap(p.normals[k].y), Snap(p.normals[k].z));
+                    const float shade = shaded ? Snap(std::clamp(p.shades[k], 0.0f, 1.0f)) : 1.0f;
+                    const std::array<float, 7> key = {v.x, v.y, v.z, nn.x, nn.y, nn.z, shade};
+                    auto [it, fresh] = corners.emplace(key, static_cast<uint32_t>(pos.size() / 3));
+                    if (!compact) fresh = true;
+                    idx.push_back(fresh ? static_cast<uint32_t>(pos.size() / 3) : it->second);
+                    if (!fresh) continue;
                     lo = glm::min(lo, v);
                     hi = glm::max(hi, v);
                     pos.insert(pos.end(), {v.x, v.y, v.z});
-                    const glm::vec3 nn(-p.normals[k].x, p.normals[k].y, p.normals[k].z);
-                    nrm.insert(nrm.end(), {Snap(nn.x), Snap(nn.y), Snap(nn.z)});
+                    nrm.insert(nrm.end(), {nn.x, nn.y, nn.z});
+                    if (shaded) col.insert(col.end(), {shade, shade, shade});
                 }
             const size_t count = pos.size() / 3;
+            if (count > 65535) throw std::runtime_error(n.name + ": more than 65535 corners in one material");
             prim.attributes["POSITION"] = Accessor(pos, count, TINYGLTF_TYPE_VEC3, &lo, &hi);
             prim.attributes["NORMAL"] = Accessor(nrm, count, TINYGLTF_TYPE_VEC3, nullptr, nullptr);
+            if (shaded)
+                prim.attributes["COLOR_0"] = Accessor(col, count, TINYGLTF_TYPE_VEC3, nullptr, nullptr);
+            if (compact) prim.indices = Indices(idx);
             mesh.primitives.push_back(prim);
         }
         gltf.meshes.push_back(mesh);
         return static_cast<int>(gltf.meshes.size() - 1);
+    }
+
+    int Indices(const std::vector<uint32_t>& idx) {
+        std::vector<unsigned char>& bytes = Bytes();
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = bytes.size();
+        view.byteLength = idx.size() * sizeof(uint16_t);
+        view.target = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
+        for (uint32_t i : idx) {
+            bytes.push_back(static_cast<unsigned char>(i & 0xff));
+            bytes.push_back(static_cast<unsigned char>(i >> 8));
+        }
+        // The float data after it stays aligned to four bytes.
+        while (bytes.size() % 4) bytes.push_back(0);
+        gltf.bufferViews.push_back(view);
+        tinygltf::Accessor a;
+        a.bufferView = static_cast<int>(gltf.bufferViews.size() - 1);
+        a.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+        a.count = idx.size();
+        a.type = TINYGLTF_TYPE_SCALAR;
+        gltf.accessors.push_back(a);
+        return static_cast<int>(gltf.accessors.size() - 1);
+    }
+
+    std::vector<unsigned char>& Bytes() {
+        if (gltf.buffers.empty()) gltf.buffers.emplace_back();
+        return gltf.buffers[0].data;
     }
 
     int Material(const Part& p) {
@@ -96,8 +159,7 @@ private:
 
     int Accessor(const std::vector<float>& data, size_t count, int type, const glm::vec3* lo,
                  const glm::vec3* hi) {
-        if (gltf.buffers.empty()) gltf.buffers.emplace_back();
-        std::vector<unsigned char>& bytes = gltf.buffers[0].data;
+        std::vector<unsigned char>& bytes = Bytes();
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteOffset = bytes.size();
@@ -127,6 +189,7 @@ private:
 
 void WriteGltf(const Model& model, const std::filesystem::path& file) {
     Writer w;
+    w.compact = model.compact;
     w.gltf.asset.version = "2.0";
     w.gltf.asset.generator = kGenerator;
     tinygltf::Scene scene;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GltfWrite.h"
 #include "ModelMesh.h"
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        for (const modelgen::Model& m : modelgen::FigureModels()) {
+        std::vector<modelgen::Model> models = modelgen::FigureModels();
+        for (auto* more : {&modelgen::PropModels, &modelgen::BuildingModels})
+            for (modelgen::Model& m : more()) models.push_back(std::move(m));
+        for (const modelgen::Model& m : models) {
             const std::filesystem::path file = out / m.file;
             if (list) {
                 std::printf("%s\n", m.file.c_str());
