@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ struct MapPiece {
     int layer = 0;
     bool collider = true;
     bool trigger = false;
+    // False for the pieces of a kit drawn from a model: they keep their collider, shadow, water and opening
+    // (the frames are drawn from it), but the model stands for their look.
+    bool drawn = true;
     float variation = 0;  // how far its colour wanders over the surface (SurfaceNoise)
     // A "shadow" part: no mesh and no collider, a soft blob `size.x` across on the ground at its position.
     bool shadow = false;
@@ -110,11 +115,32 @@ struct MapEnvironment {
     Color skyColor{0.36f, 0.55f, 0.82f, 1};  // overhead; the sky meets the fog colour at the horizon
 };
 
+// A map material's look, by the name a model's part is drawn with.
+struct MapSurface {
+    Color color;
+    float variation = 0;
+};
+
+// A kit placement drawn from the kit's model: the node and its descendants, each part painted with the map
+// material of its name (or the placement's recolour of it); a node's "<name>.lod1" sibling, when the file
+// has one, stands for it far away.
+struct MapModel {
+    std::string group;  // the placement's, as its pieces'
+    std::shared_ptr<const MeshAsset> asset;
+    int node = -1;  // into asset->nodes
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+    std::map<std::string, Color> recolor;
+};
+
 struct MapData {
     std::string name;
     std::string file;  // the file that was read, for messages
     MapEnvironment environment;
     std::vector<MapPiece> pieces;
+    std::vector<MapModel> models;
+    std::map<std::string, MapSurface> surfaces;  // every material of the map
     std::vector<LayoutData> layouts;
 };
 

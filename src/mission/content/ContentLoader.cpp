@@ -192,9 +192,52 @@ MapPiece ReadPiece(JsonReader r, const std::map<std::string, MapMaterial>& mater
     return p;
 }
 
+// A kit's pieces, and the model that draws them when it has one.
+struct Kit {
+    std::vector<MapPiece> pieces;
+    std::shared_ptr<const MeshAsset> model;
+    int node = -1;
+};
+
+// A model's file names a file below the content folder, never one outside it.
+std::string ReadModelFile(JsonReader r) {
+    const std::string f = r.NonEmptyString();
+    const std::filesystem::path p(f);
+    bool inside = !p.is_absolute() && !p.has_root_name();
+    for (const auto& part : p) inside = inside && part != ".." && part != ".";
+    const std::string ext = p.extension().string();
+    if (!inside || (ext != ".gltf" && ext != ".glb"))
+        r.Fail(Echo::Quoted(f) + " is not a .gltf or .glb file below the content folder");
+    return f;
+}
+
+// Every part of the node, its descendants and its far version is painted with a map material, and none
+// reaches absurdly far from the kit's origin. Faults name the model's file, then the kit and the map.
+void CheckModel(const MeshAsset& asset, const MeshAsset::Node& node, const std::string& kit,
+                const std::string& map, const std::map<std::string, MapSurface>& surfaces) {
+    const std::string of = ", in kit " + Echo::Quoted(kit) + " of " + map;
+    std::vector<const MeshAsset::Node*> todo = {&node};
+    const MeshAsset::Node* far = asset.Find(node.name + ContentLoader::kFarSuffix);
+    if (far) todo.push_back(far);
+    for (const MeshAsset::Node* top : todo) {
+        if (!(asset.Reach(*top) <= ContentLoader::kMaxModelReach))
+            throw ContentError(asset.file + ": node " + Echo::Quoted(top->name) + " reaches farther than " +
+                               std::to_string(static_cast<int>(ContentLoader::kMaxModelReach)) +
+                               " m from its origin" + of);
+    }
+    for (size_t i = 0; i < todo.size(); ++i) {
+        const MeshAsset::Node& n = *todo[i];
+        for (const MeshAsset::Part& part : n.parts)
+            if (!surfaces.count(part.material))
+                throw ContentError(asset.file + ": node " + Echo::Quoted(n.name) + " is painted with " +
+                                   Echo::Quoted(part.material) + ", which is no material" + of);
+        for (int c : n.children) todo.push_back(&asset.nodes[static_cast<size_t>(c)]);
+    }
+}
+
 // How many pieces the placements would make. Placements of the wrong shape count nothing here; building
 // them reports the fault.
-size_t PlacedPieces(JsonReader map, const std::map<std::string, std::vector<MapPiece>>& kits) {
+size_t PlacedPieces(JsonReader map, const std::map<std::string, Kit>& kits) {
     size_t total = 0;
     auto placements = map.Find("placements");
     if (!placements || !placements->IsArray()) return 0;
@@ -204,7 +247,7 @@ size_t PlacedPieces(JsonReader map, const std::map<std::string, std::vector<MapP
         auto at = pl.Find("at");
         if (!kit || !kit->IsString() || !at || !at->IsArray()) continue;
         auto it = kits.find(kit->String());
-        if (it != kits.end()) total += at->Size() * it->second.size();
+        if (it != kits.end()) total += at->Size() * it->second.pieces.size();
     }
     return total;
 }
@@ -405,7 +448,9 @@ ShopContent ContentLoader::LoadShop(const std::filesystem::path& root) {
 }
 
 MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::string& relative,
-                               int bossPresets) {
+                               int bossPresets, ModelCache* cache) {
+    ModelCache own;
+    if (!cache) cache = &own;
     JsonReader r = OpenContent(root, relative);
     MapData m;
     m.file = DisplayName(root, relative);
@@ -447,12 +492,39 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
         }
         mr.Done();
         materials[name] = mat;
+        m.surfaces[name] = {mat.color, mat.variation};
     }
 
-    std::map<std::string, std::vector<MapPiece>> kits;
+    // A kit is its pieces, or {"model": {"file": ..., "node": ...}, "pieces": [...]} when a model draws it.
+    std::map<std::string, Kit> kits;
     if (auto k = r.Find("kits"))
-        for (auto& [name, parts] : k->Members())
-            for (JsonReader part : parts.NonEmptyItems()) kits[name].push_back(ReadPiece(part, materials));
+        for (auto& [name, kr] : k->Members()) {
+            Kit& kit = kits[name];
+            JsonReader pieces = kr;
+            if (kr.IsObject()) {
+                JsonReader model = kr.Get("model");
+                const std::string file = ReadModelFile(model.Get("file"));
+                const std::string node = model.Get("node").NonEmptyString();
+                model.Done();
+                std::shared_ptr<const MeshAsset>& asset = (*cache)[file];
+                if (!asset) asset = LoadModel(root, file, {}, "");
+                const MeshAsset::Node* n = asset->Find(node);
+                if (!n)
+                    throw ContentError(asset->file + ": no node " + Echo::Quoted(node) + ", which kit " +
+                                       Echo::Quoted(name) + " of " + m.file + " is drawn with");
+                CheckModel(*asset, *n, name, m.file, m.surfaces);
+                kit.model = asset;
+                kit.node = static_cast<int>(n - asset->nodes.data());
+                pieces = kr.Get("pieces");
+            }
+            for (JsonReader part : pieces.NonEmptyItems()) {
+                MapPiece p = ReadPiece(part, materials);
+                // Openings are still framed from their piece; the rest is the model's to draw.
+                p.drawn = !kit.model || !p.opening.empty();
+                kit.pieces.push_back(std::move(p));
+            }
+            if (kr.IsObject()) kr.Done();
+        }
 
     if (auto pieces = r.Find("pieces"))
         for (JsonReader p : pieces->Items()) m.pieces.push_back(ReadPiece(p, materials));
@@ -490,7 +562,9 @@ MapData ContentLoader::LoadMap(const std::filesystem::path& root, const std::str
                 const glm::vec3 scale = baseScale * (at.Size() > 4 ? ReadScale(at.At(4)) : glm::vec3(1.0f));
                 const glm::quat turn = Quat::Euler(0, yaw, 0);
                 const std::string group = kit + "_" + std::to_string(used[kit]++);
-                for (const MapPiece& part : it->second) {
+                if (it->second.model)
+                    m.models.push_back({group, it->second.model, it->second.node, pos, turn, scale, recolor});
+                for (const MapPiece& part : it->second.pieces) {
                     MapPiece p = part;
                     p.group = group;
                     p.position = pos + turn * (scale * part.position);
@@ -577,8 +651,10 @@ ContentSet ContentLoader::LoadAll(const std::filesystem::path& root) {
     LoadFigureModels(root, worn, c.figures.models);
     c.prizes = PrizeListsLoader::Load(root, c.shop);
     const int bossPresets = static_cast<int>(c.figures.boss.presets.size());
-    c.river = LoadMap(root, "maps/river.json", bossPresets);
-    c.town = LoadMap(root, "maps/town.json", bossPresets);
+    // The maps share the models of the kits they have in common.
+    ModelCache models;
+    c.river = LoadMap(root, "maps/river.json", bossPresets, &models);
+    c.town = LoadMap(root, "maps/town.json", bossPresets, &models);
     c.missions = LoadMissions(root, c.river, c.town);
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace ls {
 //   figures.json      looks of enemies, bosses, civilians, captives, traps, barrels and the flying box
 //   shop.json         the "Characters", "Hats" and "Guns" lists and how each item looks
 //   prizes.json       the win screen's prizes and the mission's offers (PrizeListsLoader)
-//   maps/river.json   the River map: materials, kits, pieces and level layouts
+//   maps/river.json   the River map: materials, kits, pieces and level layouts; a kit may be drawn from a
+//                     model (models/props/<kit>.gltf) whose parts are painted with the map's materials
 //   maps/town.json    the Town map
 //   missions.json     the authored missions and the repeating ones
 //   models/           the figures' glTF models: human.gltf (a node per hit-box part), rifle.gltf (with
@@ -24,13 +26,19 @@ public:
     static constexpr size_t kMaxMapPieces = 3000;
     static constexpr float kWorldReach = 10000.0f;  // metres from a map's centre, and the largest size
     static constexpr float kMaxScale = 100.0f;
-    static constexpr size_t kMaxMissionName = 40;  // characters: one line on the start screen
+    static constexpr size_t kMaxMissionName = 40;    // characters: one line on the start screen
+    static constexpr float kMaxModelReach = 500.0f;  // metres from a kit model's origin
+    // A node's coarser version for far away is its sibling of the name with this added.
+    static constexpr const char* kFarSuffix = ".lod1";
+    using ModelCache = std::map<std::string, std::shared_ptr<const MeshAsset>>;
 
     static ContentSet LoadAll(const std::filesystem::path& root);
 
     static FigureContent LoadFigures(const std::filesystem::path& root);
     static ShopContent LoadShop(const std::filesystem::path& root);
-    static MapData LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets);
+    // `cache`, when given, holds the kit models already read (by file), so maps share them.
+    static MapData LoadMap(const std::filesystem::path& root, const std::string& relative, int bossPresets,
+                           ModelCache* cache = nullptr);
     // Reads a glTF model below the content folder; every node in `needed` must be there (`neededBy` says
     // what for, in the message).
     static std::shared_ptr<const MeshAsset> LoadModel(const std::filesystem::path& root,

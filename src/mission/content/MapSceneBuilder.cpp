@@ -11,11 +11,14 @@
 #include "actors/MovePointsHolder.h"
 #include "mission/LevelDataHandler.h"
 #include "mission/LevelDataSet.h"
+#include "mission/content/ContentLoader.h"
 #include "mission/content/LayoutSight.h"
 #include "mission/content/OpeningFrames.h"
 #include "platform/physics/Collider.h"
 #include "platform/video/BlobShadow.h"
 #include "platform/video/Camera.h"
+#include "platform/video/MeshAsset.h"
+#include "platform/video/PrimitiveMesh.h"
 #include "platform/video/WaterSurface.h"
 
 namespace ls {
@@ -68,12 +71,7 @@ public:
     explicit PieceMaker(Transform* area) : area_(area) {}
 
     void Build(const MapPiece& p) {
-        Transform* parent = area_;
-        if (!p.group.empty()) {
-            Transform*& g = groups_[p.group];
-            if (!g) g = &GameObject::Create(p.group, area_)->transform();
-            parent = g;
-        }
+        Transform* parent = p.group.empty() ? area_ : Group(p.group);
         GameObject* go = GameObject::Create(p.name, parent);
         go->tag = p.tag;
         go->layer = p.layer;
@@ -101,16 +99,98 @@ public:
             w->waveHeight = p.water->waves;
             return;
         }
+        if (!p.drawn) return;
         if (p.tiled > 0) {
             Tile(p, parent);
             return;
         }
         auto* r = go->AddComponent<MeshRenderer>();
         r->shape = p.shape;
-        r->SetSharedMaterial(MaterialFor(p));
+        r->SetSharedMaterial(MaterialFor(p.color, p.variation));
+        // What a model's kit still draws of its pieces (the framed openings) goes when the model turns
+        // coarse: its far version stands for them.
+        if (auto far = farPixelsPerMetre_.find(p.group); far != farPixelsPerMetre_.end()) {
+            r->mesh = Primitive(p.shape);
+            r->farMesh = Empty();
+            r->farPixelsPerMetre = far->second;
+        }
+    }
+
+    // Notes the placements drawn from models before their pieces are built.
+    void Expect(const MapModel& m) { farPixelsPerMetre_[m.group] = FarPixelsPerMetre(m); }
+
+    // A kit placement's model, under the placement's group: an object per node and one per part, the
+    // meshes shared by every placement of the kit.
+    void Build(const MapModel& m, const std::map<std::string, MapSurface>& surfaces) {
+        GameObject* go = GameObject::Create("Model", Group(m.group));
+        go->transform().SetLocalPosition(m.position);
+        go->transform().SetLocalRotation(m.rotation);
+        go->transform().SetLocalScale(m.scale);
+        const MeshAsset& a = *m.asset;
+        Node(a, a.nodes[static_cast<size_t>(m.node)], &go->transform(), m, surfaces, FarPixelsPerMetre(m));
     }
 
 private:
+    // A model turns coarse once its radius spans fewer pixels than this many per metre of it, within
+    // limits: that is one distance for most (about 50 m at the post, five times that in the scope), and a
+    // little nearer for small props and the largest buildings.
+    static constexpr float kFarPxPerMetre = 12.0f, kFarMinPx = 40.0f, kFarMaxPx = 140.0f;
+
+    static float FarPixelsPerMetre(const MapModel& m) {
+        const float radius = m.asset->Reach(m.asset->nodes[static_cast<size_t>(m.node)]) *
+                             std::max({m.scale.x, m.scale.y, m.scale.z});
+        if (radius <= 0) return 0;
+        return std::clamp(kFarPxPerMetre * radius, kFarMinPx, kFarMaxPx) / radius;
+    }
+
+    // One shared mesh per primitive shape, for pieces that need a far version.
+    const std::shared_ptr<const PrimitiveMesh>& Primitive(PrimitiveType t) {
+        auto& mesh = primitives_[static_cast<int>(t)];
+        if (!mesh) mesh = std::make_shared<PrimitiveMesh>(PrimitiveMesh::Make(t));
+        return mesh;
+    }
+
+    void Node(const MeshAsset& a, const MeshAsset::Node& n, Transform* parent, const MapModel& m,
+              const std::map<std::string, MapSurface>& surfaces, float farPixelsPerMetre) {
+        GameObject* go = GameObject::Create(n.name, parent);
+        Transform& t = go->transform();
+        t.SetLocalPosition(n.translation);
+        t.SetLocalRotation(n.rotation);
+        t.SetLocalScale(n.scale);
+        const MeshAsset::Node* far = a.Find(n.name + ContentLoader::kFarSuffix);
+        std::map<std::string, int> seen;  // parts of one material pair with the far node's in order
+        for (const MeshAsset::Part& part : n.parts) {
+            const MapSurface& s = surfaces.at(part.material);
+            auto rc = m.recolor.find(part.material);
+            GameObject* pg = GameObject::Create(part.material, &t);
+            auto* r = pg->AddComponent<MeshRenderer>();
+            r->mesh = part.mesh;
+            r->SetSharedMaterial(MaterialFor(rc != m.recolor.end() ? rc->second : s.color, s.variation));
+            if (!far) continue;
+            int k = seen[part.material]++;
+            r->farMesh = Empty();
+            for (const MeshAsset::Part& fp : far->parts)
+                if (fp.material == part.material && k-- == 0) {
+                    r->farMesh = fp.mesh;
+                    break;
+                }
+            r->farPixelsPerMetre = farPixelsPerMetre;
+        }
+        for (int c : n.children) Node(a, a.nodes[static_cast<size_t>(c)], &t, m, surfaces, farPixelsPerMetre);
+    }
+
+    // What a part with no far version is drawn as far away: nothing.
+    static const std::shared_ptr<const PrimitiveMesh>& Empty() {
+        static const std::shared_ptr<const PrimitiveMesh> none = std::make_shared<PrimitiveMesh>();
+        return none;
+    }
+
+    Transform* Group(const std::string& name) {
+        Transform*& g = groups_[name];
+        if (!g) g = &GameObject::Create(name, area_)->transform();
+        return g;
+    }
+
     struct Key {
         float r, g, b, a, variation;
         bool operator<(const Key& o) const {
@@ -118,12 +198,12 @@ private:
         }
     };
 
-    const std::shared_ptr<Material>& MaterialFor(const MapPiece& p) {
-        auto& mat = materials_[{p.color.r, p.color.g, p.color.b, p.color.a, p.variation}];
+    const std::shared_ptr<Material>& MaterialFor(const Color& color, float variation) {
+        auto& mat = materials_[{color.r, color.g, color.b, color.a, variation}];
         if (!mat) {
             mat = std::make_shared<Material>();
-            mat->color = p.color;
-            mat->variation = p.variation;
+            mat->color = color;
+            mat->variation = variation;
         }
         return mat;
     }
@@ -146,12 +226,14 @@ private:
                 tile->transform().SetLocalScale({w / 10.0f, 1.0f, d / 10.0f});
                 auto* r = tile->AddComponent<MeshRenderer>();
                 r->shape = PrimitiveType::Plane;
-                r->SetSharedMaterial(MaterialFor(p));
+                r->SetSharedMaterial(MaterialFor(p.color, p.variation));
             }
     }
 
     Transform* area_;
     std::map<Key, std::shared_ptr<Material>> materials_;
+    std::map<std::string, float> farPixelsPerMetre_;
+    std::map<int, std::shared_ptr<const PrimitiveMesh>> primitives_;
     std::map<std::string, Transform*> groups_;
 };
 
@@ -219,8 +301,10 @@ LevelDataHandler* MapSceneBuilder::Build(const MapData& map, const Testing& test
 
     GameObject* area = GameObject::Create("LevelArea");
     PieceMaker make(&area->transform());
+    for (const MapModel& m : map.models) make.Expect(m);
     for (const MapPiece& p : map.pieces)
         for (const MapPiece& part : OpeningFrames::Dress(p, env.skyColor)) make.Build(part);
+    for (const MapModel& m : map.models) make.Build(m, map.surfaces);
     area->SetActive(false);
 
     GameObject* layouts = GameObject::Create("Layouts");

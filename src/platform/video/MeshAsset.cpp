@@ -278,6 +278,19 @@ void MeshAsset::Bounds(const Node& node, glm::vec3& min, glm::vec3& max) const {
     }
 }
 
+float MeshAsset::Reach(const Node& node) const {
+    glm::vec3 lo, hi;
+    Bounds(node, lo, hi);
+    if (lo.x > hi.x) return 0.0f;
+    const glm::mat4 m = Local(node);
+    float reach = 0;
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        reach = std::max(reach, glm::length(glm::vec3(m * glm::vec4(corner, 1))));
+    }
+    return reach;
+}
+
 std::shared_ptr<const MeshAsset> MeshAsset::Load(const std::filesystem::path& file,
                                                  const std::string& displayName) {
     std::error_code ec;

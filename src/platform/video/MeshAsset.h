@@ -51,6 +51,9 @@ struct MeshAsset {
     const Node* Find(std::string_view name) const;
     // The node's triangles and its descendants', in the node's space.
     void Bounds(const Node& node, glm::vec3& min, glm::vec3& max) const;
+    // How far the node's triangles and its descendants' reach from its parent's origin, its own transform
+    // applied; 0 without any.
+    float Reach(const Node& node) const;
     // The local matrix of a node.
     static glm::mat4 Local(const Node& node);
 

@@ -17,6 +17,11 @@ public:
     PrimitiveType shape = PrimitiveType::Box;
     // When set, drawn instead of `shape`, in the object's space; meshes are shared, never changed.
     std::shared_ptr<const PrimitiveMesh> mesh;
+    // A coarser mesh drawn instead where a metre at the object's origin spans fewer than farPixelsPerMetre
+    // screen pixels (one without triangles leaves the renderer out there). All parts of a model share the
+    // origin, so they change together.
+    std::shared_ptr<const PrimitiveMesh> farMesh;
+    float farPixelsPerMetre = 0;
     bool castShadows = true;
 
     // The shared material.

@@ -51,8 +51,11 @@ bool SceneCollector::Visible(const glm::vec3& c, float r) const {
 void SceneCollector::Add(const MeshRenderer* owner, PrimitiveType type, const glm::mat4& world,
                          const glm::vec4& color, const glm::vec4& emission, const PrimitiveMesh* loaded) {
     const auto t = static_cast<size_t>(type);
-    if (loaded && loaded->indices.empty()) return;
     const glm::vec3 centre(world[3]);
+    if (loaded && owner && owner->farMesh &&
+        view_.pixelsPerUnit < owner->farPixelsPerMetre * glm::distance(centre, view_.position))
+        loaded = owner->farMesh.get();
+    if (loaded && loaded->indices.empty()) return;
     const glm::vec3 axes2(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
                           glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                           glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));

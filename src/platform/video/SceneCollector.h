@@ -15,7 +15,8 @@ class Canvas;
 // What the main camera sees, whatever draws it: one walk over the scene that gives every active, enabled
 // MeshRenderer its world matrix, drops what lies outside the view or is under about a pixel across, picks
 // for round shapes the lightest mesh that keeps their outline within a tolerance (kOutlineTolerancePx
-// unless told otherwise; a loaded mesh is drawn as it is, one without triangles is skipped), and notes the
+// unless told otherwise; a loaded mesh is drawn as it is, or as its far mesh when small on screen, one
+// without triangles is skipped), and notes the
 // canvases to draw over it. Solid debug spheres join the scene when debug drawing is on. It keeps the
 // primitive meshes the level-of-detail choice is made from, so a backend draws from the same ones.
 class SceneCollector {

@@ -38,6 +38,26 @@ void RenameNode(const fs::path& file, const std::string& from, const std::string
     std::ofstream(file) << j.dump();
 }
 
+// Changes the glTF file's JSON in place.
+void EditModel(const fs::path& file, const std::function<void(json&)>& edit) {
+    json j = ReadJson(file);
+    edit(j);
+    std::ofstream(file) << j.dump();
+}
+
+json* NodeNamed(json& model, const std::string& name) {
+    for (json& n : model["nodes"])
+        if (n.value("name", "") == name) return &n;
+    return nullptr;
+}
+
+// Points a map's kit at another model file.
+void KitModelFile(const fs::path& map, const std::string& kit, const std::string& file) {
+    json j = ReadJson(map);
+    j["kits"][kit]["model"]["file"] = file;
+    std::ofstream(map) << j.dump();
+}
+
 const ModelCase kCases[] = {
     {"MissingBody", [](const fs::path& c) { fs::remove(c / "models/human.gltf"); }, "the file is missing",
      "models/human.gltf"},
@@ -54,6 +74,61 @@ const ModelCase kCases[] = {
     // The Tourist preset wears one.
     {"WornHatMissing", [](const fs::path& c) { fs::remove(c / "models/headwear/cowboy.gltf"); },
      "the file is missing", "models/headwear/cowboy.gltf"},
+    // The props' and buildings' models, which kits of the maps are drawn with.
+    {"PineMissing", [](const fs::path& c) { fs::remove(c / "models/props/pine.gltf"); },
+     "the file is missing", "models/props/pine.gltf"},
+    {"HouseNotAModel",
+     [](const fs::path& c) { std::ofstream(c / "models/props/house3.gltf") << "{\"asset\": 1"; },
+     "not a readable glTF file (", "models/props/house3.gltf"},
+    {"NoCottageNode",
+     [](const fs::path& c) { RenameNode(c / "models/props/cottage.gltf", "Cottage", "Hut"); },
+     "no node \"Cottage\", which kit \"cottage\" of ", "models/props/cottage.gltf"},
+    {"UnknownMaterial",
+     [](const fs::path& c) {
+         EditModel(c / "models/props/rock.gltf", [](json& j) { j["materials"][0]["name"] = "granite"; });
+     },
+     "node \"Rock\" is painted with \"granite\", which is no material, in kit \"rock\" of ",
+     "models/props/rock.gltf"},
+    // River has no brick: a material of the other map is no material of this one.
+    {"OtherMapsMaterial",
+     [](const fs::path& c) {
+         EditModel(c / "models/props/boathouse.gltf", [](json& j) { j["materials"][0]["name"] = "brick"; });
+     },
+     "node \"Boathouse\" is painted with \"brick\", which is no material", "models/props/boathouse.gltf"},
+    {"FarNodeUnknownMaterial",
+     [](const fs::path& c) {
+         EditModel(c / "models/props/pine.gltf", [](json& j) {
+             json& far = *NodeNamed(j, "Pine.lod1");
+             const int prim = j["meshes"][far["mesh"].get<int>()]["primitives"][0]["material"];
+             json m = j["materials"][prim];
+             m["name"] = "needles";
+             j["materials"].push_back(m);
+             j["meshes"][far["mesh"].get<int>()]["primitives"][0]["material"] = j["materials"].size() - 1;
+         });
+     },
+     "node \"Pine.lod1\" is painted with \"needles\", which is no material", "models/props/pine.gltf"},
+    {"NumberBeyondAFloat",
+     [](const fs::path& c) {
+         EditModel(c / "models/props/lamp.gltf", [](json& j) {
+             (*NodeNamed(j, "Lamp"))["translation"] = {0, 1e39, 0};
+         });
+     },
+     "node \"Lamp\" has a transform out of range", "models/props/lamp.gltf"},
+    {"HugeModel",
+     [](const fs::path& c) {
+         EditModel(c / "models/props/crate.gltf", [](json& j) {
+             (*NodeNamed(j, "Crate"))["scale"] = {1e4, 1e4, 1e4};
+         });
+     },
+     "node \"Crate\" reaches farther than 500 m from its origin, in kit \"crate\" of ",
+     "models/props/crate.gltf"},
+    {"ModelOutsideTheContent",
+     [](const fs::path& c) { KitModelFile(c / "maps/river.json", "tent", "../tent.gltf"); },
+     "kits.tent.model.file: \"../tent.gltf\" is not a .gltf or .glb file below the content folder",
+     "maps/river.json"},
+    {"ModelNotGltf", [](const fs::path& c) { KitModelFile(c / "maps/town.json", "lamp", "figures.json"); },
+     "kits.lamp.model.file: \"figures.json\" is not a .gltf or .glb file below the content folder",
+     "maps/town.json"},
 };
 
 class BrokenModelTest : public ::testing::TestWithParam<ModelCase> {};
@@ -81,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Models, BrokenModelTest, ::testing::ValuesIn(kCases),
                          });
 
 // At start the game says so in one line and stops with the content fault's status.
+TEST(BrokenModelStart, AMissingPropModelStopsWithStatusFour) {
+    TempDir dir;
+    const fs::path content = dir.path / "content";
+    fs::copy(LONGSHOT_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::remove(content / "models/props/oak.gltf");
+    const ProcessResult r = RunProcess({LONGSHOT_BINARY, "--headless", "--frames", "5", "--data-dir",
+                                        dir.path.string(), "--content", content.string()});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(r.err, "longshot: " + ContentLoader::DisplayName(content, "models/props/oak.gltf") +
+                         ": the file is missing\n");
+}
+
 TEST(BrokenModelStart, StopsWithStatusFourNamingTheNode) {
     TempDir dir;
     const fs::path content = dir.path / "content";

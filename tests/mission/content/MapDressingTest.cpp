@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/video/BlobShadow.h"
 #include "platform/video/MeshRenderer.h"
+#include "platform/video/PrimitiveMesh.h"
 #include "platform/video/WaterSurface.h"
 
 using namespace ls;
@@ -103,6 +105,66 @@ TEST_F(MapDressingTest, EveryTownHouseHasFramedWindowsAndAFramedDoor) {
             }
         }
     EXPECT_GE(houses, 20);
+}
+
+// The renderers of a placement's model, by the material they are painted with.
+std::map<std::string, std::vector<const MeshRenderer*>> ModelParts(Transform* group) {
+    std::map<std::string, std::vector<const MeshRenderer*>> out;
+    const Transform* model = group->Find("Model");
+    if (!model) return out;
+    for (const MeshRenderer* r : model->gameObject()->GetComponentsInChildren<MeshRenderer>())
+        out[r->gameObject()->name].push_back(r);
+    return out;
+}
+
+TEST_F(MapDressingTest, AKitWithAModelDrawsItAndKeepsItsPiecesAsColliders) {
+    Load(SceneNames::MapRiver);
+    const auto pines = Groups("pine");
+    ASSERT_GE(pines.size(), 10u);
+    const PrimitiveMesh* needles = nullptr;
+    for (Transform* g : pines) {
+        const std::string name = g->gameObject()->name;
+        for (const char* piece : {"Trunk", "Boughs", "Crown"}) {
+            const Transform* t = g->Find(piece);
+            ASSERT_NE(t, nullptr) << name << "/" << piece;
+            EXPECT_NE(t->gameObject()->GetComponent<Collider>(), nullptr) << name << "/" << piece;
+            EXPECT_EQ(t->gameObject()->GetComponent<MeshRenderer>(), nullptr) << name << "/" << piece;
+        }
+        auto parts = ModelParts(g);
+        ASSERT_EQ(parts["pine"].size(), 1u) << name;
+        ASSERT_EQ(parts["bark"].size(), 1u) << name;
+        const MeshRenderer* r = parts["pine"][0];
+        ASSERT_TRUE(r->mesh && r->farMesh) << name;
+        EXPECT_LT(r->farMesh->indices.size(), r->mesh->indices.size()) << name << ": the far one is coarser";
+        EXPECT_GT(r->farPixelsPerMetre, 0.0f) << name;
+        EXPECT_EQ(r->gameObject()->GetComponent<Collider>(), nullptr) << name;
+        // One mesh for every pine, in the map's own pine colour.
+        if (!needles) needles = r->mesh.get();
+        EXPECT_EQ(r->mesh.get(), needles) << name;
+        const Color c = r->sharedMaterial()->color;
+        EXPECT_NEAR(c.g, 0x5d / 255.0f, 1e-3f) << name;
+        EXPECT_GT(r->sharedMaterial()->variation, 0.0f) << name;
+    }
+
+    // A placement's recolour paints its model's parts of that material.
+    Load(SceneNames::MapTown);
+    Transform* house = nullptr;
+    for (Transform* g : Groups("house3"))
+        if (glm::distance(g->Find("Body")->position(), glm::vec3(-14.5f, 4.5f, 1)) < 0.01f) house = g;
+    ASSERT_NE(house, nullptr);
+    auto parts = ModelParts(house);
+    ASSERT_FALSE(parts["plaster"].empty());
+    const Color wall = parts["plaster"][0]->sharedMaterial()->color;
+    EXPECT_NEAR(wall.r, 0x9c / 255.0f, 1e-3f);
+    EXPECT_NEAR(wall.b, 0x44 / 255.0f, 1e-3f);
+    EXPECT_EQ(house->Find("Body")->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+    // Its framed openings go when the model turns coarse, whose far version has flat windows instead.
+    const MeshRenderer* frame = house->Find("Window0_Frame")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(frame && frame->farMesh);
+    EXPECT_TRUE(frame->farMesh->indices.empty());
+    EXPECT_EQ(frame->farPixelsPerMetre, parts["plaster"][0]->farPixelsPerMetre);
+    ASSERT_FALSE(parts["glass"].empty());
+    EXPECT_FALSE(parts["glass"][0]->farMesh->indices.empty());
 }
 
 TEST_F(MapDressingTest, TheRiverIsDrawnAsWaterAndStillTakesShotsAsWater) {

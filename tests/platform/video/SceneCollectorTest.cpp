@@ -8,6 +8,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/video/Camera.h"
 #include "platform/video/MeshRenderer.h"
+#include "platform/video/PrimitiveMesh.h"
 #include "platform/video/SceneCollector.h"
 #include "platform/video/null/NullVideoSystem.h"
 
@@ -135,6 +136,50 @@ TEST_F(SceneCollectorTest, TheHeadlessVideoRecordsWhatItWouldDraw) {
     EXPECT_EQ(video->Drawn().Culled(), 1);
     ahead->gameObject()->transform().SetPosition({0, 0, -20});
     EXPECT_TRUE(video->WouldDraw().Opaque().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<const PrimitiveMesh> MeshOf(PrimitiveType t) {
+    return std::make_shared<PrimitiveMesh>(PrimitiveMesh::Make(t));
+}
+
+TEST_F(SceneCollectorTest, ALoadedMeshTurnsToItsFarMeshWhenSmallOnScreen) {
+    const auto full = MeshOf(PrimitiveType::Sphere), coarse = MeshOf(PrimitiveType::Box);
+    // A metre spans pixelsPerUnit / distance pixels: switch once it is under 20.
+    struct Case {
+        float distance;
+        bool far;
+    };
+    ASSERT_TRUE(collector.Collect(engine, 1280, 720));
+    const float switchAt = collector.view().pixelsPerUnit / 20.0f;
+    for (const Case c :
+         {Case{switchAt * 0.9f, false}, Case{switchAt * 1.1f, true}, Case{switchAt * 3, true}}) {
+        MeshRenderer* r = Put("Model", PrimitiveType::Box, {0, 0, c.distance}, 2.0f);
+        r->mesh = full;
+        r->farMesh = coarse;
+        r->farPixelsPerMetre = 20;
+        ASSERT_TRUE(collector.Collect(engine, 1280, 720));
+        const SceneCollector::Item* item = ItemOf(r);
+        ASSERT_NE(item, nullptr) << c.distance;
+        EXPECT_EQ(item->source, c.far ? coarse.get() : full.get()) << c.distance;
+        r->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(SceneCollectorTest, AnEmptyFarMeshLeavesTheRendererOutThere) {
+    MeshRenderer* near = Put("Near", PrimitiveType::Box, {0, 0, 10});
+    MeshRenderer* far = Put("Far", PrimitiveType::Box, {0, 0, 400});
+    for (MeshRenderer* r : {near, far}) {
+        r->mesh = MeshOf(PrimitiveType::Box);
+        r->farMesh = std::make_shared<PrimitiveMesh>();
+        r->farPixelsPerMetre = 10;
+    }
+    ASSERT_TRUE(collector.Collect(engine, 1280, 720));
+    EXPECT_TRUE(Collected(near));
+    EXPECT_FALSE(Collected(far));
 }
 
 }  // namespace
