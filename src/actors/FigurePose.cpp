@@ -115,6 +115,7 @@ void FigurePose::Setup(const FigureBody& body, Animator* a) {
 
 void FigurePose::Carry(GameObject* holder, const glm::vec3& grip) {
     carried = holder;
+    heldBelow_ = UINT64_MAX;
     grip_ = grip;
 }
 
@@ -319,11 +320,27 @@ bool FigurePose::Loose() const {
 }
 
 // Whether every part, and the carried rifle, still has what this pose last gave it.
-bool FigurePose::Held() const {
+bool FigurePose::Held() {
+    const uint64_t below = transform().belowVersion();
+    if (below == heldBelow_) return true;
     for (const PartLink& l : links_)
         if (l.t && l.written != UINT64_MAX && l.t->version() != l.written) return false;
     if (const GameObject* gun = carried.get(); gun && gun->transform().version() != gunWritten_) return false;
+    heldBelow_ = AllBelow() ? below : UINT64_MAX;
     return true;
+}
+
+bool FigurePose::AllBelow() const {
+    const Transform* self = &transform();
+    auto below = [self](const Transform* t) {
+        for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
+            if (p == self) return true;
+        return false;
+    };
+    for (const PartLink& l : links_)
+        if (l.t && !below(l.t)) return false;
+    const GameObject* gun = carried.get();
+    return !gun || below(&gun->transform());
 }
 
 void FigurePose::LateUpdate() {
@@ -331,7 +348,10 @@ void FigurePose::LateUpdate() {
     // A dead enemy's animator is switched off; its body is the physics' now.
     if (!a || !a->enabled()) return;
     // Only a body's switch or end can loosen the figure, and those move Rigidbody::changes().
-    if (LinkParts()) loose_ = Loose();
+    if (LinkParts()) {
+        loose_ = Loose();
+        heldBelow_ = UINT64_MAX;
+    }
     const bool loose = loose_;
     if (seenAnimator_.get() != a || a->changes() != seenChanges_ || loose != seenLoose_) {
         const Pose next = Choose(*a, loose, shouldered.get() != nullptr);

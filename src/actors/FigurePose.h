@@ -82,7 +82,8 @@ private:
     bool SolveHold();
     bool LinkParts();
     bool Loose() const;
-    bool Held() const;
+    bool Held();
+    bool AllBelow() const;
 
     Angles current_{};
     std::array<PartLink, kPartCount> links_{};
@@ -94,6 +95,9 @@ private:
     std::array<glm::vec3, 8> heldFrom_{};
     Angles held_{};
     uint64_t gunWritten_ = UINT64_MAX;
+    // The figure's belowVersion() when the pose was last found held, while every part and the rifle
+    // are below it: until it moves, nothing of them was written and nothing need be read.
+    uint64_t heldBelow_ = UINT64_MAX;
     Ref<Animator> seenAnimator_;
     uint64_t seenChanges_ = 0;
     uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked

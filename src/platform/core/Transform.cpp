@@ -131,7 +131,12 @@ Transform::~Transform() {
 
 void Transform::Touch() {
     version_ = ++lastVersion_;
+    MarkAncestors(version_);
     if (watcher_) watcher_->TransformWritten(*this, watchSlot_);
+}
+
+void Transform::MarkAncestors(uint64_t v) {
+    for (Transform* p = parent_; p; p = p->parent_) p->belowVersion_ = v;
 }
 
 uint64_t Transform::worldVersion() const {
@@ -179,6 +184,8 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::DetachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    belowVersion_ = ++lastVersion_;
+    MarkAncestors(belowVersion_);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -76,6 +76,9 @@ public:
     uint64_t version() const { return version_; }
     // The newest version along the parent chain: it moves whenever the world pose may have changed.
     uint64_t worldVersion() const;
+    // Moves whenever a transform anywhere below this one is written, or one joins or leaves below it, so
+    // one comparison tells that nothing under an object changed.
+    uint64_t belowVersion() const { return belowVersion_; }
     // The watcher hears of every write to this transform, and of its end; `slot` is handed back to it.
     // One watcher at a time; null stops watching.
     void SetWatcher(TransformWatcher* watcher, int slot);
@@ -116,6 +119,7 @@ private:
     friend class Engine;
     void DetachChild(Transform* child);
     void Touch();
+    void MarkAncestors(uint64_t v);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -124,6 +128,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     uint64_t version_ = 0;
+    uint64_t belowVersion_ = 0;
     TransformWatcher* watcher_ = nullptr;
     int watchSlot_ = -1;
     static inline uint64_t lastVersion_ = 0;
