@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ObjectArena.h"
+
 namespace ls {
 
 // Shared by an object and every handle to it, so a handle can tell that the object is gone.
@@ -12,10 +14,14 @@ struct LifeToken {
 // Base of scene objects and components: a name and a life token for weak handles.
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>()) {}
+    Object() : life_(std::allocate_shared<LifeToken>(ObjectArena::Allocator<LifeToken>())) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { life_->alive = false; }
+
+    // Together in the object arena, in the order they are made.
+    static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { ObjectArena::Free(p, size); }
 
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     bool IsAlive() const { return life_->alive; }
