@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "BuildingParts.h"
 #include "ModelMesh.h"
 
 namespace modelgen {
@@ -19,70 +20,6 @@ const glm::vec4 kPlaster = Rgb(0xd9cbb0), kRoof = Rgb(0x6e6a64), kParapet = Rgb(
                 kAwning = Rgb(0xb03a2e), kWood = Rgb(0x8b5a2b), kPlank = Rgb(0xa0703c), kTin = Rgb(0x8a949a),
                 kRust = Rgb(0x8a4b2a), kMetal = Rgb(0x6d7378), kDarkRock = Rgb(0x5c5b56),
                 kBark = Rgb(0x5a3d22);
-
-// A wall face from `o` along `u` (across) and `v` (up), in cells of about `cell` x `row` metres, each cell
-// taking the shade `tone(column, row)` gives it. It faces cross(u, v).
-template <class F>
-void Courses(Part& p, glm::vec3 o, glm::vec3 u, glm::vec3 v, float cell, float row, F tone) {
-    const int nu = std::max(1, static_cast<int>(std::lround(glm::length(u) / cell)));
-    const int nv = std::max(1, static_cast<int>(std::lround(glm::length(v) / row)));
-    const glm::vec3 du = u / static_cast<float>(nu), dv = v / static_cast<float>(nv);
-    for (int j = 0; j < nv; ++j)
-        for (int i = 0; i < nu; ++i) {
-            p.tone = tone(i, j);
-            Panel(p, o + du * static_cast<float>(i) + dv * static_cast<float>(j), du, dv, 1, 1);
-        }
-    p.tone = 1.0f;
-}
-
-float Flat(int, int) {
-    return 1.0f;
-}
-
-// The four walls of a box footprint, [-hx, hx] x [0, h] x [-hz, hz], each face's cells shaded by `tone`.
-template <class F>
-void Walls(Part& p, float hx, float hz, float h, float cell, float row, F tone) {
-    Courses(p, {-hx, 0, hz}, {2 * hx, 0, 0}, {0, h, 0}, cell, row, tone);   // front, +Z
-    Courses(p, {hx, 0, -hz}, {-2 * hx, 0, 0}, {0, h, 0}, cell, row, tone);  // back
-    Courses(p, {hx, 0, hz}, {0, 0, -2 * hz}, {0, h, 0}, cell, row, tone);   // +X
-    Courses(p, {-hx, 0, -hz}, {0, 0, 2 * hz}, {0, h, 0}, cell, row, tone);  // -X
-}
-
-// Darker at the foot of a wall and into its corners, as the light there is.
-void Weather(Part& p, size_t first, float hx, float hz) {
-    ShadeFrom(p, first, [&](glm::vec3 q, glm::vec3) {
-        const float corner = std::min(hx - std::fabs(q.x), hz - std::fabs(q.z));
-        const float foot = std::clamp(q.y / 1.2f, 0.0f, 1.0f);
-        return (0.84f + 0.16f * foot) * (0.9f + 0.1f * std::clamp(corner / 0.9f, 0.0f, 1.0f));
-    });
-}
-
-// A window drawn on a wall: a frame, the pane a shade darker at the bottom, and a sill; `out` is the wall's
-// outward normal, `side` its horizontal direction.
-void FlatWindow(Node& n, glm::vec3 centre, glm::vec3 out, glm::vec3 side, float w, float h, const char* sill,
-                glm::vec4 sillColor) {
-    const glm::vec3 up(0, 1, 0);
-    Part& f = n.Add("frame", kFrame);
-    Panel(f, centre + out * 0.02f - side * (w * 0.5f + 0.08f) - up * (h * 0.5f + 0.08f), side * (w + 0.16f),
-          up * (h + 0.16f), 1, 1);
-    Part& g = n.Add("glass", kGlass);
-    const size_t first = g.positions.size();
-    Panel(g, centre + out * 0.03f - side * (w * 0.5f) - up * (h * 0.5f), side * w, up * h, 1, 1);
-    ShadeFrom(g, first, [&](glm::vec3 q, glm::vec3) { return q.y < centre.y ? 0.7f : 1.0f; });
-    Part& s = n.Add(sill, sillColor);
-    const glm::vec3 a = centre - up * (h * 0.5f + 0.1f) - side * (w * 0.5f + 0.12f);
-    const glm::vec3 b = centre - up * (h * 0.5f + 0.02f) + side * (w * 0.5f + 0.12f) + out * 0.1f;
-    // Its top only: the ledge catches the light, its thin front would not show.
-    BoxFaces(s, glm::min(a, b), glm::max(a, b), kPosY);
-}
-
-// Sill and lintel round an opening whose frame the map draws.
-void Surround(Part& p, glm::vec3 c, float w, float h, float wall) {
-    BoxFaces(p, {c.x - w * 0.5f - 0.12f, c.y - h * 0.5f - 0.17f, wall},
-             {c.x + w * 0.5f + 0.12f, c.y - h * 0.5f - 0.09f, wall + 0.12f}, kPosY | kPosZ);
-    BoxFaces(p, {c.x - w * 0.5f - 0.1f, c.y + h * 0.5f + 0.1f, wall},
-             {c.x + w * 0.5f + 0.1f, c.y + h * 0.5f + 0.24f, wall + 0.06f}, kPosZ);
-}
 
 // Far away the map's framed openings are left out: flat windows and a door stand for them on the front
 // wall at z = `wall`. Each opening is (x, y, width, height).

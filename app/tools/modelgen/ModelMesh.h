@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -68,6 +70,25 @@ void ShadeFrom(Part& p, size_t first, F f) {
     for (size_t i = first; i < p.positions.size(); ++i) p.shades[i] *= f(p.positions[i], p.normals[i]);
 }
 
+// A wall face from `o` along `u` (across) and `v` (up), in cells of about `cell` x `row` metres, each cell
+// taking the shade `tone(column, row)` gives it. It faces cross(u, v).
+template <class F>
+void Courses(Part& p, glm::vec3 o, glm::vec3 u, glm::vec3 v, float cell, float row, F tone) {
+    const int nu = std::max(1, static_cast<int>(std::lround(glm::length(u) / cell)));
+    const int nv = std::max(1, static_cast<int>(std::lround(glm::length(v) / row)));
+    const glm::vec3 du = u / static_cast<float>(nu), dv = v / static_cast<float>(nv);
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            p.tone = tone(i, j);
+            Panel(p, o + du * static_cast<float>(i) + dv * static_cast<float>(j), du, dv, 1, 1);
+        }
+    p.tone = 1.0f;
+}
+
+inline float Flat(int, int) {
+    return 1.0f;
+}
+
 struct Node {
     std::string name;
     glm::vec3 translation{0.0f};
@@ -110,5 +131,6 @@ inline Model KitModel(const std::string& kit, Node full, Node far) {
 std::vector<Model> FigureModels();
 std::vector<Model> PropModels();
 std::vector<Model> BuildingModels();
+std::vector<Model> LandmarkModels();
 
 }  // namespace modelgen
