@@ -137,9 +137,15 @@ private:
     static constexpr float kFarPxPerMetre = 12.0f, kFarMinPx = 40.0f, kFarMaxPx = 140.0f;
 
     static float FarPixelsPerMetre(const MapModel& m) {
-        const float radius = m.asset->Reach(m.asset->nodes[static_cast<size_t>(m.node)]) *
+        // The radius round the node's own origin, where its parts' distance is measured from.
+        const MeshAsset::Node& node = m.asset->nodes[static_cast<size_t>(m.node)];
+        glm::vec3 lo, hi;
+        m.asset->Bounds(node, lo, hi);
+        if (lo.x > hi.x) return 0;
+        const float radius = glm::length(glm::max(glm::abs(lo), glm::abs(hi))) *
+                             std::max({node.scale.x, node.scale.y, node.scale.z}) *
                              std::max({m.scale.x, m.scale.y, m.scale.z});
-        if (radius <= 0) return 0;
+        if (!(radius > 0)) return 0;
         return std::clamp(kFarPxPerMetre * radius, kFarMinPx, kFarMaxPx) / radius;
     }
 
