@@ -248,4 +248,27 @@ TEST_F(SceneCacheTest, TheFacesKeptFollowTheCamera) {
     EXPECT_LT(back.r + 40, front.r) << front.r << " " << back.r;
 }
 
+TEST_F(SceneCacheTest, FacesTooSmallToSeeAreLeftOutUntilAZoomMakesThemLarger) {
+    // The box's left face lies a hair right of the line of sight: it faces the camera, edge on, a
+    // sliver far under a pixel at this zoom, while the front face fills the middle of the view.
+    LitScene& s = *scene;
+    Camera* cam = s.camera->GetComponent<Camera>();
+    const glm::ivec3 front = s.Centre();
+    s.box->transform().SetLocalPosition({0.7505f, 0, 0});
+    s.Draw();
+    EXPECT_EQ(s.Stats().triangles, 2) << "the sliver is still drawn";
+    EXPECT_TRUE(Near(s.At(kWidth / 2 + 20, kHeight / 2), front)) << "the front face is gone";
+    // Zoomed in twelve times, the same sliver is tens of square pixels and comes back, without a move.
+    cam->fieldOfView = 4;
+    s.Draw();
+    EXPECT_EQ(s.Stats().relit, 0);
+    EXPECT_EQ(s.Stats().recut, 1);
+    EXPECT_EQ(s.Stats().triangles, 4);
+    // A slight zoom does not cut again.
+    cam->fieldOfView = 3.8f;
+    s.Draw();
+    EXPECT_EQ(s.Stats().recut, 0);
+    EXPECT_EQ(s.Stats().triangles, 4);
+}
+
 }  // namespace

@@ -112,9 +112,12 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
         }
         ++stats.relit;
     }
-    // Which triangles face the camera, and the fog, depend on where the camera is.
-    const bool recut =
-        !k.cut || k.culled != cull || k.fog != fogged_ || ((cull || fog_) && k.cutFrom != camPos_);
+    // Which triangles face the camera, and the fog, depend on where the camera is; which are too small to
+    // draw, on the zoom too. A triangle left out at one zoom grows with the next, so zooming in by more
+    // than a quarter cuts again; zooming out only keeps a few too many.
+    const bool recut = !k.cut || k.culled != cull || k.fog != fogged_ ||
+                       ((cull || fog_) && k.cutFrom != camPos_) ||
+                       (cull && pixelsPerUnit_ > k.cutScale * 1.25f);
     if (!recut) {
         ++stats.reused;
         return;
@@ -124,6 +127,7 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
     k.culled = cull;
     k.fog = fogged_;
     k.cutFrom = camPos_;
+    k.cutScale = pixelsPerUnit_;
     ++stats.recut;
     thread_local std::vector<int32_t> remap;
     remap.assign(nv, -1);
@@ -132,12 +136,19 @@ void SceneRenderer::Prepare(const Instance& inst, bool cull, Kept& k, Stats& sta
     // Keep the triangles that face the camera (all of them for open shapes); note which vertices they use.
     // A mirroring scale turns the winding over.
     const bool flipped = glm::determinant(glm::mat3(m)) < 0;
+    // `facing` is twice the area times the cosine towards the camera times the distance d; the area on
+    // screen is that over 2 d^3, times the pixels per unit squared.
+    const float minFacing = 2.0f * kMinTrianglePx2 / (pixelsPerUnit_ * pixelsPerUnit_);
     for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
         const uint16_t i0 = pm.indices[t], i1 = pm.indices[t + 1], i2 = pm.indices[t + 2];
         if (cull) {
             const glm::vec3& a = k.world[i0];
-            const float facing = glm::dot(glm::cross(k.world[i1] - a, k.world[i2] - a), camPos_ - a);
-            if (flipped ? facing >= 0 : facing <= 0) continue;
+            const glm::vec3 toCamera = camPos_ - a;
+            float facing = glm::dot(glm::cross(k.world[i1] - a, k.world[i2] - a), toCamera);
+            if (flipped) facing = -facing;
+            if (facing <= 0) continue;
+            const float d2 = glm::dot(toCamera, toCamera);
+            if (facing < minFacing * d2 * std::sqrt(d2)) continue;
         }
         for (uint16_t i : {i0, i1, i2}) {
             remap[i] = -2;
@@ -250,6 +261,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
     const double t0 = NowMs();
     if (!collector_.Collect(engine, width, height, shake, cam)) return;
     camPos_ = collector_.view().position;
+    pixelsPerUnit_ = std::max(collector_.view().pixelsPerUnit, 1e-3f);
     const glm::mat4& vp = collector_.view().viewProjection;
     opaque_.clear();
     blended_.clear();

@@ -43,6 +43,11 @@ public:
 
     // An opaque renderer unchanged for this many frames joins the batch kept in GPU buffers.
     static constexpr int64_t kSettleFrames = 30;
+    // A facing triangle of a closed shape smaller on screen than this many square pixels is left out: it
+    // would cover a pixel centre one time in four at most, yet costs the rasteriser as much set-up as a
+    // large one. About a seventh of the River post's triangles are that small (sides of far posts seen
+    // edge on, ears and fingers of far figures).
+    static constexpr float kMinTrianglePx2 = 0.25f;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -74,6 +79,7 @@ private:
         std::vector<glm::vec3> world, lit;
         bool cut = false, culled = false;
         glm::vec3 cutFrom{0.0f};
+        float cutScale = 0;  // the view's pixels per unit the small triangles were judged at
         uint64_t fog = 0;
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices;
@@ -133,6 +139,7 @@ private:
     bool fog_ = false;
     uint64_t lighting_ = 1, fogged_ = 1;
     glm::vec3 camPos_{0};
+    float pixelsPerUnit_ = 1;
     int64_t frame_ = 0;
     Stats stats_;
 };
