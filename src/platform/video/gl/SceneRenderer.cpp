@@ -309,7 +309,16 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
         const int hw = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<WorkerPool>(std::clamp(hw / 3, 0, 5));
     }
-    const int chunks = total < 64 ? 1 : pool_->size() * 2;
+    // Waking the threads costs more than checking a still view's instances, so they are used when much
+    // may change: the camera moved or zoomed, the light or the fog changed, or the last frame did much.
+    const bool busy = camPos_ != lastCamPos_ || pixelsPerUnit_ != lastPixelsPerUnit_ ||
+                      lighting_ != lastLighting_ || fogged_ != lastFogged_ ||
+                      lastChanged_ >= kParallelChanges;
+    lastCamPos_ = camPos_;
+    lastPixelsPerUnit_ = pixelsPerUnit_;
+    lastLighting_ = lighting_;
+    lastFogged_ = fogged_;
+    const int chunks = total < 64 || !busy ? 1 : pool_->size() * 2;
     chunkStats_.assign(static_cast<size_t>(chunks), Stats{});
     auto instance = [&](size_t i) -> const Instance& {
         return i < opaque_.size() ? opaque_[i] : blended_[i - opaque_.size()];
@@ -332,6 +341,7 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height, glm::vec2 
         stats_.recut += s.recut;
         stats_.reused += s.reused;
     }
+    lastChanged_ = stats_.relit + stats_.recut;
 
     // The opaque instances that have not changed for a while go into a batch kept in GPU buffers, built
     // again only when that set or one of its members changes; the others are merged and uploaded afresh.

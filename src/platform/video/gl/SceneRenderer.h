@@ -140,6 +140,12 @@ private:
     uint64_t lighting_ = 1, fogged_ = 1;
     glm::vec3 camPos_{0};
     float pixelsPerUnit_ = 1;
+    // What the last frame was made with, to tell whether this one needs the worker threads.
+    static constexpr int kParallelChanges = 64;
+    glm::vec3 lastCamPos_{0};
+    float lastPixelsPerUnit_ = 0;
+    uint64_t lastLighting_ = 0, lastFogged_ = 0;
+    int lastChanged_ = 0;
     int64_t frame_ = 0;
     Stats stats_;
 };
