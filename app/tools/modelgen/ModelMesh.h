@@ -132,5 +132,6 @@ std::vector<Model> FigureModels();
 std::vector<Model> PropModels();
 std::vector<Model> BuildingModels();
 std::vector<Model> LandmarkModels();
+std::vector<Model> FixtureModels();
 
 }  // namespace modelgen

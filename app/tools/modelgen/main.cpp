@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<modelgen::Model> models = modelgen::FigureModels();
-        for (auto* more : {&modelgen::PropModels, &modelgen::BuildingModels, &modelgen::LandmarkModels})
+        for (auto* more : {&modelgen::PropModels, &modelgen::BuildingModels, &modelgen::LandmarkModels,
+                           &modelgen::FixtureModels})
             for (modelgen::Model& m : more()) models.push_back(std::move(m));
         for (const modelgen::Model& m : models) {
             const std::filesystem::path file = out / m.file;
