@@ -27,14 +27,14 @@ void FarOpenings(Node& far, const std::vector<glm::vec4>& windows, glm::vec4 doo
     // Each part is filled before the next is added: adding one may move the others.
     Part& f = far.Add("frame", kFrame);
     for (const glm::vec4& w : windows)
-        Panel(f, {w.x - w.z * 0.5f - 0.09f, w.y - w.w * 0.5f - 0.09f, wall + 0.02f}, {w.z + 0.18f, 0, 0},
+        Panel(f, {w.x - w.z * 0.5f - 0.09f, w.y - w.w * 0.5f - 0.09f, wall + 0.03f}, {w.z + 0.18f, 0, 0},
               {0, w.w + 0.18f, 0}, 1, 1);
     Panel(f, {door.x - door.z * 0.5f - 0.09f, door.y - door.w * 0.5f, wall + 0.02f}, {door.z + 0.18f, 0, 0},
           {0, door.w + 0.09f, 0}, 1, 1);
     Part& g = far.Add("glass", kGlass);
     for (const glm::vec4& w : windows) {
         const size_t first = g.positions.size();
-        Panel(g, {w.x - w.z * 0.5f, w.y - w.w * 0.5f, wall + 0.04f}, {w.z, 0, 0}, {0, w.w, 0}, 1, 1);
+        Panel(g, {w.x - w.z * 0.5f, w.y - w.w * 0.5f, wall + 0.06f}, {w.z, 0, 0}, {0, w.w, 0}, 1, 1);
         ShadeFrom(g, first, [&](glm::vec3 q, glm::vec3) { return q.y < w.y ? 0.7f : 1.0f; });
     }
     Panel(far.Add("door", kDoor), {door.x - door.z * 0.5f, door.y - door.w * 0.5f, wall + 0.04f},

@@ -17,11 +17,11 @@ void FlatWindow(Node& n, glm::vec3 centre, glm::vec3 out, glm::vec3 side, float 
                 glm::vec4 sillColor) {
     const glm::vec3 up(0, 1, 0);
     Part& f = n.Add("frame", kFrameColor);
-    Panel(f, centre + out * 0.02f - side * (w * 0.5f + 0.08f) - up * (h * 0.5f + 0.08f), side * (w + 0.16f),
+    Panel(f, centre + out * 0.03f - side * (w * 0.5f + 0.08f) - up * (h * 0.5f + 0.08f), side * (w + 0.16f),
           up * (h + 0.16f), 1, 1);
     Part& g = n.Add("glass", kGlassColor);
     const size_t first = g.positions.size();
-    Panel(g, centre + out * 0.03f - side * (w * 0.5f) - up * (h * 0.5f), side * w, up * h, 1, 1);
+    Panel(g, centre + out * 0.06f - side * (w * 0.5f) - up * (h * 0.5f), side * w, up * h, 1, 1);
     ShadeFrom(g, first, [&](glm::vec3 q, glm::vec3) { return q.y < centre.y ? 0.7f : 1.0f; });
     Part& s = n.Add(sill, sillColor);
     const glm::vec3 a = centre - up * (h * 0.5f + 0.1f) - side * (w * 0.5f + 0.12f);

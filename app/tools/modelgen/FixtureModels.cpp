@@ -1,5 +1,5 @@
-// Fixtures of the maps: the Town's parked cars and the River's jetty. Built, like the other props, in the
-// kit's space and on its pieces.
+// Fixtures of the maps: the Town's parked cars and garden walls, and the River's jetty. Built, like the other
+// props, in the kit's space and on its pieces.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,8 +10,9 @@ namespace modelgen {
 
 namespace {
 
-const glm::vec4 kPaint = Rgb(0x2e5e9e), kGlass = Rgb(0x2a3c50), kTire = Rgb(0x1b1b1b), kMetal = Rgb(0x6d7378),
-                kLamp = Rgb(0xffe9a0), kRed = Rgb(0xb03a2e), kPlank = Rgb(0xa0703c), kWood = Rgb(0x8b5a2b);
+const glm::vec4 kBrick = Rgb(0x8e4a36), kConcrete = Rgb(0xa3a39c), kPaint = Rgb(0x2e5e9e),
+                kGlass = Rgb(0x2a3c50), kTire = Rgb(0x1b1b1b), kMetal = Rgb(0x6d7378), kLamp = Rgb(0xffe9a0),
+                kRed = Rgb(0xb03a2e), kPlank = Rgb(0xa0703c), kWood = Rgb(0x8b5a2b);
 
 // A closed hull through cross-sections (points round the section, counter-clockwise seen from +Z) at
 // stations along Z, each scaled across and up: the car's body with a lower bonnet and boot.
@@ -119,10 +120,32 @@ Model Dock() {
     return KitModel("dock", std::move(n), std::move(far));
 }
 
+// A garden wall in running bond: each brick two cells long, every other course shifted by one cell, with
+// a concrete coping on top.
+Model Wall() {
+    Node n = KitNode("Wall");
+    Node far = KitNode("Wall.lod1");
+    Part& brick = n.Add("brick", kBrick);
+    auto bond = [](int i, int j) {
+        const int b = (i + (j % 2)) / 2;
+        return 0.78f + 0.22f * Hash01(501 + static_cast<uint32_t>(j), static_cast<uint32_t>(b));
+    };
+    Courses(brick, {-3, 0, 0.2f}, {6, 0, 0}, {0, 2, 0}, 0.5f, 0.333f, bond);
+    Courses(brick, {3, 0, -0.2f}, {-6, 0, 0}, {0, 2, 0}, 0.5f, 0.333f, bond);
+    Courses(brick, {3, 0, 0.2f}, {0, 0, -0.4f}, {0, 2, 0}, 0.4f, 0.333f, bond);
+    Courses(brick, {-3, 0, -0.2f}, {0, 0, 0.4f}, {0, 2, 0}, 0.4f, 0.333f, bond);
+    ShadeFrom(brick, 0, [](glm::vec3 q, glm::vec3) { return q.y < 0.3f ? 0.8f : 1.0f; });
+    Part& cap = n.Add("concrete", kConcrete);
+    BoxFaces(cap, {-3.05f, 2.0f, -0.25f}, {3.05f, 2.1f, 0.25f}, kSides | kPosY | kNegY);
+    BoxFaces(far.Add("brick", kBrick), {-3, 0, -0.2f}, {3, 2, 0.2f}, kSides);
+    Box(far.Add("concrete", kConcrete), {-3.05f, 2.0f, -0.25f}, {3.05f, 2.1f, 0.25f});
+    return KitModel("wall", std::move(n), std::move(far));
+}
+
 }  // namespace
 
 std::vector<Model> FixtureModels() {
-    return {Car(), Dock()};
+    return {Car(), Dock(), Wall()};
 }
 
 }  // namespace modelgen
