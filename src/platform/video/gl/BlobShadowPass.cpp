@@ -12,30 +12,41 @@ namespace ls {
 
 namespace {
 
-constexpr int kSegments = 8, kSmallSegments = 6;
-// Discs under this many pixels in radius are left out; under kSmallRadiusPx they are a plain fan.
-constexpr float kMinRadiusPx = 4.0f, kSmallRadiusPx = 16.0f;
-// The inner ring, as a share of the radius, and its darkness as a share of the centre's: a falloff that
-// reads as soft rather than as a cone.
-constexpr float kInner = 0.5f, kInnerShade = 0.75f;
+// Each disc is one square on the ground; its darkness falls off with the square of the distance from the
+// centre, worked out per pixel: two triangles a disc instead of a fan of rings, and a rim without corners.
+const char* kVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aDisc;
+uniform mat4 uViewProj;
+out vec3 vDisc;
+void main() { vDisc = aDisc; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+// x and y: the place on the disc, its rim at length 1; z: the centre's darkness. At half the radius the
+// shade is three quarters of the centre's, nothing at the rim: a falloff that reads as soft.
+const char* kFs = R"(#version 300 es
+precision mediump float;
+in vec3 vDisc;
+out vec4 oColor;
+void main() { oColor = vec4(0.0, 0.0, 0.0, vDisc.z * max(1.0 - dot(vDisc.xy, vDisc.xy), 0.0)); }
+)";
+
+// Discs under this many pixels in radius are left out.
+constexpr float kMinRadiusPx = 4.0f;
 // Lifted off the ground against depth fighting at a distance.
 constexpr float kLift = 0.03f;
-
-uint32_t Shade(float alpha) {
-    return static_cast<uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
-}
 
 }  // namespace
 
 BlobShadowPass::BlobShadowPass() {
-    program_ = std::make_unique<GlProgram>(kVertexColourVertex, kVertexColourFragment);
+    program_ = std::make_unique<GlProgram>(kVs, kFs);
     uViewProj_ = program_->Uniform("uViewProj");
     mesh_.Bind();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, disc)));
     glBindVertexArray(0);
 }
 
@@ -64,29 +75,13 @@ int BlobShadowPass::Draw(const glm::mat4& viewProjection, const glm::vec3& camer
         if (fog) alpha *= 1.0f - std::clamp((distance - fogStart) * fogScale, 0.0f, 1.0f);
         if (alpha < 0.06f) continue;
         // Sixteen-bit indices: start a new batch rather than overflow (never near with a map's props).
-        if (vertices_.size() + 2 * kSegments + 1 > 65535) break;
+        if (vertices_.size() + 4 > 65535) break;
         const auto base = static_cast<uint16_t>(vertices_.size());
         const glm::vec3 c = d.centre + glm::vec3(0, kLift, 0);
-        vertices_.push_back({c, Shade(alpha)});
-        // Small on screen, a plain fan with its falloff straight to the rim reads the same.
-        const bool small = d.radius * pixelsPerUnit < kSmallRadiusPx * distance;
-        const int segments = small ? kSmallSegments : kSegments;
-        for (int i = 0; i < segments; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-            const glm::vec3 dir(std::cos(a), 0, std::sin(a));
-            if (!small) vertices_.push_back({c + dir * (d.radius * kInner), Shade(alpha * kInnerShade)});
-            vertices_.push_back({c + dir * d.radius, 0u});
-        }
-        for (int i = 0; i < segments; ++i) {
-            const int j = (i + 1) % segments;
-            if (small) {
-                for (int k : {0, 1 + j, 1 + i}) indices_.push_back(static_cast<uint16_t>(base + k));
-                continue;
-            }
-            const auto in0 = static_cast<uint16_t>(base + 1 + 2 * i), out0 = static_cast<uint16_t>(in0 + 1);
-            const auto in1 = static_cast<uint16_t>(base + 1 + 2 * j), out1 = static_cast<uint16_t>(in1 + 1);
-            for (uint16_t k : {base, in1, in0, in0, in1, out1, in0, out1, out0}) indices_.push_back(k);
-        }
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            vertices_.push_back({c + glm::vec3(corner.x, 0, corner.y) * d.radius, {corner, alpha}});
+        for (int k : {0, 2, 1, 0, 3, 2}) indices_.push_back(static_cast<uint16_t>(base + k));
         ++drawn;
     }
     triangles_ = static_cast<int>(indices_.size() / 3);

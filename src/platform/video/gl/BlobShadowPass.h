@@ -11,7 +11,7 @@
 
 namespace ls {
 
-// Darkens the ground under every live BlobShadow with a soft disc: a fan whose alpha falls from the
+// Darkens the ground under every live BlobShadow with a soft disc: a square whose alpha falls from the
 // centre to nothing at the rim, faded with the fog as the scene is. Drawn over the opaque scene with
 // depth testing and no depth writes, nudged towards the camera so it does not fight the ground.
 class BlobShadowPass {
@@ -30,7 +30,7 @@ public:
 private:
     struct Vertex {
         glm::vec3 pos;
-        uint32_t rgba;
+        glm::vec3 disc;  // place on the disc (rim at length 1), and the centre's darkness
     };
     std::unique_ptr<GlProgram> program_;
     GLint uViewProj_ = -1;
