@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/app/HeadlessEngine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/video/MeshRenderer.h"
 #include "player/SlowMotionBullet.h"
+#include "player/effects/MuzzleFlashFade.h"
+#include "player/effects/ShotTemplates.h"
 #include "player/effects/SlowMoBulletTemplate.h"
 
 using namespace ls;
@@ -59,6 +63,48 @@ TEST_F(SlowMotionBulletTest, StartAimsAtTheTargetAndLeavesTheFlashAtTheMuzzle) {
     const glm::vec3 at = flash->transform().position();
     Fly(30);
     EXPECT_EQ(flash->transform().position(), at) << "the flash stays behind";
+}
+
+// The flash left at the muzzle shrinks and thins away on the real clock, while time stands almost still,
+// instead of hanging at full size before the camera; the weapon's own flash in normal play keeps its size
+// for the moment it shows.
+TEST_F(SlowMotionBulletTest, TheLeftFlashFadesOnTheRealClock) {
+    Launch({0, 0, 40});
+    GameObject* flash = bullet->MuzzleFlashObject.get();
+    ASSERT_NE(flash, nullptr);
+    auto* fade = flash->GetComponent<MuzzleFlashFade>();
+    auto* r = flash->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(fade && r);
+    const glm::vec3 full = flash->transform().localScale();
+    EXPECT_LT(full.x, 0.08f) << "a slim flash, not a ball, this close to the camera";
+    EXPECT_GT(full.z, full.x) << "longer along the shot than across";
+    const int frames = static_cast<int>(std::ceil(fade->FadeSeconds * 60.0f));
+    glm::vec3 was = full;
+    float alpha = r->material().color.a;
+    for (int i = 0; i < frames / 2; ++i) {
+        engine.Step();
+        const glm::vec3 now = flash->transform().localScale();
+        EXPECT_LT(now.x, was.x) << "frame " << i;
+        EXPECT_LT(now.z, was.z) << "frame " << i;
+        EXPECT_LT(r->material().color.a, alpha) << "frame " << i;
+        was = now;
+        alpha = r->material().color.a;
+    }
+    EXPECT_TRUE(r->enabled()) << "half way it still shows";
+    EXPECT_LT(was.x, full.x * 0.5f);
+    Fly(frames);
+    EXPECT_FLOAT_EQ(Time::timeScale(), SlowMotionBullet::kSlowMoTimeScale) << "the bullet still flies";
+    EXPECT_FALSE(r->enabled()) << "gone within its real-time fade";
+
+    GameObject* holder = GameObject::Create("Gun");
+    GameObject* normal =
+        BuildMuzzleFlash("MuzzleFlash", &holder->transform(), {0, 0, 1}, {0.1f, 0.1f, 0.18f});
+    normal->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        engine.Step();
+        EXPECT_EQ(normal->transform().localScale(), glm::vec3(0.1f, 0.1f, 0.18f));
+        EXPECT_TRUE(normal->GetComponent<MeshRenderer>()->enabled());
+    }
 }
 
 TEST_F(SlowMotionBulletTest, StepsArePerFrameAndTheCameraFramesDoNotMove) {

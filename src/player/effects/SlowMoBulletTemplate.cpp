@@ -6,6 +6,7 @@
 #include "platform/video/MeshRenderer.h"
 #include "player/SlowMoCameraClearance.h"
 #include "player/SlowMotionBullet.h"
+#include "player/effects/MuzzleFlashFade.h"
 #include "player/effects/ShotTemplates.h"
 
 namespace ls {
@@ -49,7 +50,12 @@ const Prefab& SlowMoBulletPrefab() {
             bullet->CameraFollowPos = follow;
             // Left behind on the way in, it must not leave the camera in or behind scenery.
             follow->AddComponent<SlowMoCameraClearance>()->Bullet = bullet;
-            GameObject* flash = BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.04f}, {0.1f, 0.1f, 0.18f}, 0.08f);
+            // A slim flash ahead of the muzzle, shrinking on the real clock: the camera watches it from
+            // a hand's breadth away while time stands almost still.
+            GameObject* flash =
+                BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.05f}, {0.035f, 0.035f, 0.12f}, 0.08f);
+            flash->GetComponent<MeshRenderer>()->material().color.a = 0.8f;
+            flash->AddComponent<MuzzleFlashFade>();
             // Left behind at the muzzle, so it must not outlive its moment as a hidden object.
             flash->GetComponent<AutoDisablerOrDestroyer>()->IsToDestroy = true;
             bullet->MuzzleFlashObject = flash;
