@@ -326,9 +326,14 @@ void BuildControllerScene() {
         click(no, ClickType::BackBtn);
 
     PlayerRigParts rig = BuildPlayerRig(controls, hud);
+    // The health bar and the aim dot go with the HUD group, so nothing of them is over the slow-motion
+    // bullet.
+    for (const char* part : {"HealthBar", "AimDot"})
+        if (Transform* t = hud->transform().Find(part)) t->SetParent(&hudBase->transform(), false);
     // Each hint with the dot's legend, in the dot's own colours.
     auto tutorial = [&](const std::string& name, const std::string& hint) {
-        GameObject* set = Ui::Node(hud, name);
+        // Under the HUD group, so they go with it while the slow-motion bullet flies.
+        GameObject* set = Ui::Node(hudBase, name);
         Ui::Label(set, "Hint", hint, 34, Anchor::Bottom(), {0, 150}, {1100, 50})->raycastTarget = false;
         if (rig.detection) DotLegend::Build(set, *rig.detection);
         set->SetActive(false);

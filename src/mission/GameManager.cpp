@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/video/VideoSystem.h"
 #include "player/ControllerManager.h"
 #include "progress/GameDataHandler.h"
 #include "progress/WinScreenRewardsScript.h"
@@ -243,6 +244,13 @@ void GameManager::SlowMoActive(bool value) {
     ShowOwner(AllGameplayUiRefrences.PauseBtn, !value);
     Show(AllGameplayUiRefrences.PlayerHudBase, !value);
     Show(ControllerCanves, !value);
+    // The window's help strip too: the bullet is watched with nothing over it.
+    if (auto* video = Engine::Get().GetModule<VideoSystem>()) video->HoldHints(value);
+}
+
+void GameManager::OnDestroy() {
+    // A mission won by the slow-motion bullet never gives the hints back itself.
+    if (auto* video = Engine::Get().GetModule<VideoSystem>()) video->HoldHints(false);
 }
 
 // ---------------------------------------------------------------- pause and leaving

@@ -95,6 +95,7 @@ public:
     LoseType lastLoseType = LoseType::OutOfAmmo;
 
     void Start() override;
+    void OnDestroy() override;
 
     // --- mission state core
     void StartGamePlay();

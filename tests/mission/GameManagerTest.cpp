@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/settings/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "platform/video/VideoSystem.h"
 #include "player/ControllerManager.h"
 #include "progress/GameDataHandler.h"
 #include "support/GameHarness.h"
@@ -217,6 +218,31 @@ TEST(GameManagerFlow, ReviveRestoresBulletsAndHealthAndBringsTheCivilianBack) {
     EXPECT_EQ(gm->TotalEnemiesLeft, enemiesLeft);
     EXPECT_FALSE(game.Active("ScreensCanvas/LoseScreen"));
     EXPECT_TRUE(game.Active("PlayerHudCanves/PauseBtn"));
+}
+
+// The tutorial's hint, the health bar, the aim dot and the window's help strip leave with the HUD while the
+// slow-motion bullet flies, and come back with it as they were.
+TEST(GameManagerFlow, TheHintsLeaveWithTheHudForTheSlowMotionBullet) {
+    GameHarness game(true, [] { PlayerPrefs::SetInt("_Level", 1); });
+    RunSteps(game, "wait 5.5\naim-at Enemy1\nfire-down\nframes 20\n");
+    GameManager* gm = game.gm();
+    const VideoSystem* video = game.engine.GetModule<VideoSystem>();
+    ASSERT_TRUE(gm && video);
+    ASSERT_TRUE(gm->IsInTutorial);
+    const std::string base = "PlayerHudCanves/PlayerHudBase/";
+    const std::string shown[] = {base + "TutorialSet2", base + "HealthBar", base + "AimDot"};
+    for (const std::string& path : shown) EXPECT_TRUE(game.Active(path)) << path << " with the scope up";
+    EXPECT_FALSE(video->HintsHeld());
+    RunSteps(game, "fire-up\nframes 5\n");
+    ASSERT_EQ(Time::timeScale(), 0.001f) << "the last enemy's shot flies in slow motion";
+    for (const std::string& path : shown) EXPECT_FALSE(game.Active(path)) << path << " over the bullet";
+    EXPECT_TRUE(video->HintsHeld());
+    // Given back while the mission goes on, each is where it was.
+    gm->SlowMoActive(false);
+    for (const std::string& path : shown) EXPECT_TRUE(game.Active(path)) << path << " after the bullet";
+    EXPECT_FALSE(game.Active(base + "TutorialSet1"));
+    EXPECT_FALSE(video->HintsHeld());
+    Time::SetTimeScale(1.0f);
 }
 
 TEST(GameManagerFlow, LostMissionPaysOnNext) {

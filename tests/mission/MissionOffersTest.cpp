@@ -116,7 +116,7 @@ TEST_F(Offers, OffTheRhythmOrDeclinedTheMissionRunsAtFullSpeedWithItsAllowance) 
 
 TEST_F(Offers, MissionOneShowsItsHintsInOrder) {
     Serve(1, "-1", "-1");
-    const std::string hud = "PlayerHudCanves/";
+    const std::string hud = "PlayerHudCanves/PlayerHudBase/";
     const ProcessResult r = Run("wait 4.5\n" + DumpStep("start") + "wait 1\n" + DumpStep("first") +
                                 "aim-at Enemy1\nfire-down\nframes 20\n" + DumpStep("scope") +
                                 "fire-up\nwait-real 20\nwait 2\n" + DumpStep("won"));

@@ -21,10 +21,15 @@ public:
         OnControlsHint();
     }
     int ControlsHintsAsked() const { return controlsHints_; }
+    // While held, the backend's hints are not drawn and their time stands still, so what is left of one
+    // comes back when the hold ends.
+    void HoldHints(bool held) { hintsHeld_ = held; }
+    bool HintsHeld() const { return hintsHeld_; }
 
 protected:
     virtual void OnControlsHint() {}
     int framesDrawn_ = 0;
+    bool hintsHeld_ = false;
 
 private:
     int controlsHints_ = 0;

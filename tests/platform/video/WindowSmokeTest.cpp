@@ -231,6 +231,15 @@ TEST_F(WindowSmokeTest, ControlsHintWaitsForTheControlsAndKeepsToTheBottomStrip)
     EXPECT_GT(l.strip, 100) << "the hint's text";
     EXPECT_EQ(l.corner, 0) << "clear of the fire control";
     EXPECT_EQ(l.above, 0) << "clear of the tutorial line, the objective and the buttons";
+    // Held (the slow-motion bullet), it is not drawn; let go, it is back.
+    video->HoldHints(true);
+    for (int i = 0; i < 5; ++i) engine.Step();
+    EXPECT_FALSE(video->HintShowing());
+    EXPECT_EQ(lit().strip, 0) << "held";
+    video->HoldHints(false);
+    engine.Step();
+    EXPECT_TRUE(video->HintShowing());
+    EXPECT_GT(lit().strip, 100) << "let go";
     EXPECT_EQ(video->ControlsHintsAsked(), 1);
 }
 

@@ -87,7 +87,7 @@ void GlVideoSystem::DrawOverlays(int width, int height, float realDelta) {
         painter_.FlatRect(box, {0, 0, 0, 0.45f}, 3 * scale);
         painter_.TextBlock(fpsText_, {box.x + pad, box.y, size.x + pad, box.height}, s);
     }
-    if (!hint_.empty() && hintLeft_ > -hintFade_) {
+    if (!hintsHeld_ && !hint_.empty() && hintLeft_ > -hintFade_) {
         hintLeft_ -= realDelta;
         const float a =
             hintLeft_ > 0 ? 1.0f : std::clamp(static_cast<float>(1.0 + hintLeft_ / hintFade_), 0.0f, 1.0f);

@@ -42,7 +42,7 @@ public:
     void ShowHint(const std::string& text, double seconds);
     // The text shown for `seconds` the first time the game says its controls came live.
     void SetControlsHint(const std::string& text, double seconds);
-    bool HintShowing() const { return !hint_.empty() && hintLeft_ > -hintFade_; }
+    bool HintShowing() const { return !hintsHeld_ && !hint_.empty() && hintLeft_ > -hintFade_; }
     // The touch fire area, drawn as a faint ring while touch is in use and no scene control marks it.
     void SetTouchFireArea(bool show, const Rect& area);
 
