@@ -119,10 +119,12 @@ void FigurePose::Carry(GameObject* holder, const glm::vec3& grip) {
     grip_ = grip;
 }
 
-void FigurePose::Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm) {
+void FigurePose::Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm,
+                          bool sighting) {
     shouldered = holder;
     palmR_ = rightPalm;
     palmL_ = leftPalm;
+    sighting_ = sighting;
     heldGun_ = nullptr;
     seenAnimator_ = nullptr;  // the pose is chosen again
 }
@@ -279,7 +281,7 @@ bool FigurePose::SolveHold() {
     held_[P::LowerArmL] = Signed(Quat::ToEuler(lowL));
     const float yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
     const float pitch = glm::degrees(std::asin(std::clamp(-ahead.y, -1.0f, 1.0f)));
-    held_[P::Head] = {std::clamp(kCheekNod + pitch, -30.0f, 45.0f), yaw, -kCheekLean};
+    if (sighting_) held_[P::Head] = {std::clamp(kCheekNod + pitch, -30.0f, 45.0f), yaw, -kCheekLean};
     return true;
 }
 

@@ -42,8 +42,10 @@ public:
     // From now on, whatever the animator says until the parts go loose, both hands hold the gun shown in
     // `holder` (a child of the arms' parent, turned by someone else): the right palm on its "Grip", the
     // left under its "ForeEnd", the head turned along the barrel and leaning to the stock. `rightPalm` and
-    // `leftPalm` are the hands' points that hold it, in the lower arms' spaces.
-    void Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm);
+    // `leftPalm` are the hands' points that hold it, in the lower arms' spaces. Without `sighting` the
+    // head stays up: the gun is held low, not aimed.
+    void Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm,
+                  bool sighting = true);
     Pose pose() const { return pose_; }
     static const char* PoseName(Pose p);
     static Pose Choose(const Animator& animator, bool loose, bool shouldering = false);
@@ -91,6 +93,7 @@ private:
     glm::vec3 grip_{0.0f};
     // The shouldered pose: the palms, the gun and the points it was solved from, and the angles found.
     glm::vec3 palmR_{0.0f}, palmL_{0.0f};
+    bool sighting_ = true;
     Ref<GameObject> heldGun_;
     std::array<glm::vec3, 8> heldFrom_{};
     Angles held_{};

@@ -210,6 +210,10 @@ GameObject* BuildBarrel() {
 // so that forward is where the camera looks.
 constexpr glm::vec3 kButtPocket{0.19f, 1.45f, 0.05f};
 constexpr float kBlade = 60.0f;
+// The menu's low ready: the grip at the right of the belt, the barrel across the body toward the left
+// foot, low enough that the left hand reaches under the fore-end.
+constexpr glm::vec3 kLowGrip{0.12f, 1.22f, 0.18f};
+constexpr glm::vec3 kLowAcross{20.0f, -38.0f, 0.0f};
 
 // `held`: the rifle sits low in the figure's hands (the menu's model); otherwise it is shouldered, and
 // the post's aim rig points it.
@@ -230,23 +234,23 @@ GameObject* BuildPlayerModel(const char* name, bool held) {
     GameObject* holder = GameObject::Create("GunHolder", &body.root->transform());
     holder->layer = GameLayers::Player;
     auto* pose = body.root->GetComponent<FigurePose>();
+    const glm::vec3 leftPalm = Palm(body, FigurePart::LowerArmL, "HandL", 0.07f);
     if (held) {
-        holder->transform().SetLocalPosition({0.16f, 1.32f, 0.3f});
-        pose->Carry(holder, RightGrip(body));
+        holder->transform().SetLocalPosition(kLowGrip);
+        holder->transform().SetLocalRotation(Quat::Euler(kLowAcross));
+        pose->Shoulder(holder, RightGrip(body), leftPalm, false);
     } else {
         holder->transform().SetLocalPosition(kButtPocket);
         holder->transform().SetLocalRotation(Quat::Euler(0, -kBlade, 0));
-        pose->Shoulder(holder, RightGrip(body), Palm(body, FigurePart::LowerArmL, "HandL", 0.07f));
+        pose->Shoulder(holder, RightGrip(body), leftPalm);
     }
     for (size_t i = 0; i < content.shop.guns.size(); ++i) {
         GameObject* gun =
             FigureBuilder::BuildGun(&holder->transform(), content.shop.guns[i].gun,
                                     "Gun_" + std::to_string(i), GameLayers::Player, content.figures.models);
-        // Every gun's butt on the holder, whatever its length.
-        if (!held)
-            if (const Transform* butt = FigureBuilder::GunMark(gun->transform(), "Butt"))
-                gun->transform().SetLocalPosition(
-                    -holder->transform().InverseTransformPoint(butt->position()));
+        // Every gun's butt on the holder, whatever its length; held low, its grip.
+        if (const Transform* mark = FigureBuilder::GunMark(gun->transform(), held ? "Grip" : "Butt"))
+            gun->transform().SetLocalPosition(-holder->transform().InverseTransformPoint(mark->position()));
         gun->SetActive(i == 0);
         looks->AllGuns.emplace_back(gun);
     }

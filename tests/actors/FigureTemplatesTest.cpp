@@ -4,6 +4,8 @@
 #include <string>
 
 #include "actors/CharacterPresetSelectionScript.h"
+#include "actors/FigureBuilder.h"
+#include "actors/FigurePose.h"
 #include "actors/FigureTemplates.h"
 #include "actors/GameLayers.h"
 #include "mission/content/GameContent.h"
@@ -168,6 +170,43 @@ TEST_F(FigureTemplatesTest, MenuModelIsThePlayersFigure) {
     EXPECT_EQ(m->name, "MenuModel");
     EXPECT_EQ(m->GetComponent<CharacterPresetSelectionScript>()->AllHats.size(),
               static_cast<size_t>(ShopListSize("Hats")));
+}
+
+// The menu's figure holds its rifle low in both hands: the right palm on the grip, the left under the
+// fore-end (on a long gun as far forward as the arm reaches), the head up, whichever gun it shows.
+TEST_F(FigureTemplatesTest, MenuModelHoldsItsLowRifleInBothHands) {
+    GameObject* m = Make(MenuModelPrefab());
+    m->transform().SetRotation(Quat::Euler(0, -25, 0));
+    auto* looks = m->GetComponent<CharacterPresetSelectionScript>();
+    ASSERT_GT(looks->AllGuns.size(), 1u);
+    auto palm = [&](const char* hand, float reach) {
+        Transform* h = m->transform().Find(hand);
+        EXPECT_NE(h, nullptr) << hand;
+        return h ? h->TransformPoint({0, -reach, 0}) : glm::vec3(1e3f);
+    };
+    const Transform* head = m->transform().Find("Head");
+    ASSERT_NE(head, nullptr);
+    for (size_t g = 0; g < looks->AllGuns.size(); ++g) {
+        SCOPED_TRACE("gun " + std::to_string(g));
+        looks->SetGun(static_cast<int>(g));
+        for (int i = 0; i < 30; ++i) engine.Step();
+        EXPECT_EQ(m->GetComponent<FigurePose>()->pose(), FigurePose::Pose::Shouldered);
+        const Transform& gun = looks->AllGuns[g]->transform();
+        const Transform* fore = FigureBuilder::GunMark(gun, "ForeEnd");
+        const Transform* grip = FigureBuilder::GunMark(gun, "Grip");
+        ASSERT_TRUE(fore && grip);
+        EXPECT_LT(glm::distance(palm("LowerArmR/HandR", 0.05f), grip->position()), 0.03f)
+            << "the right hand on the grip";
+        const glm::vec3 left = palm("LowerArmL/HandL", 0.07f);
+        const float behind = glm::dot(fore->position() - left, gun.forward());
+        EXPECT_LT(glm::distance(left + gun.forward() * behind, fore->position()), 0.03f)
+            << "the left hand under the fore-end";
+        EXPECT_GT(behind, -0.03f);
+        // The first gun, the one a new player sees, at its mark; a longer one reaches further ahead.
+        EXPECT_LT(behind, g == 0 ? 0.01f : 0.15f);
+        EXPECT_LT(gun.forward().y, -0.05f) << "held low, the barrel points down";
+        EXPECT_GT(glm::dot(head->forward(), m->transform().forward()), 0.95f) << "the head looks ahead";
+    }
 }
 
 TEST_F(FigureTemplatesTest, FlyingBoxIsTaggedAndInPieces) {
