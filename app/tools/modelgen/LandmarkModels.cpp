@@ -61,8 +61,8 @@ Model Watchtower() {
     Box(fw, {-1.8f, 10.41f, 1.71f}, {1.8f, 10.49f, 1.79f});
     for (float x : {-1.75f, 1.75f}) {
         Loft(wood, {{10.0f, 0.05f, 0.05f, x, 1.75f}, {10.5f, 0.045f, 0.045f, x, 1.75f}}, 5, false, true);
-        Loft(wood, {{10.0f, 0.06f, 0.06f, x, -1.75f}, {13.8f, 0.055f, 0.055f, x, -1.75f}}, 5, false, true);
-        Loft(fw, {{10.0f, 0.06f, 0.06f, x, -1.75f}, {13.8f, 0.055f, 0.055f, x, -1.75f}}, 3, false, false);
+        Loft(wood, {{10.0f, 0.06f, 0.06f, x, -1.75f}, {14.22f, 0.055f, 0.055f, x, -1.75f}}, 5, false, true);
+        Loft(fw, {{10.0f, 0.06f, 0.06f, x, -1.75f}, {14.22f, 0.055f, 0.055f, x, -1.75f}}, 3, false, false);
     }
     // The ladder up the back: rails and rungs.
     for (float x : {-0.31f, 0.31f}) BoxFaces(wood, {x - 0.03f, 0, -2.13f}, {x + 0.03f, 10, -2.07f}, kSides);
@@ -84,20 +84,22 @@ Model Watchtower() {
         BoxFaces(deck, {-1.8f, 9.7f, z - 0.1f}, {1.8f, 9.86f, z + 0.1f}, kSides | kNegY);
     deck.tone = 1.0f;
     Box(far.Add("plank", kPlank), {-1.8f, 9.7f, -1.8f}, {1.8f, 10.0f, 1.8f});
-    // A tin roof in ribs down its slope.
+    // A tin roof in ribs down its slope, high and far enough back that looking up from the post shows
+    // little of its underside.
     Part& tin = n.Add("tin", kTin);
-    const glm::mat4 roof = At({0, 13.75f, -1.0f}, {-6, 0, 0});
+    const glm::mat4 roof = At({0, 14.3f, -1.6f}, {-6, 0, 0});
+    constexpr float kHalfW = 1.95f, kHalfD = 1.15f;
     for (int c = 0; c < 12; ++c) {
         tin.tone = c % 2 ? 0.8f : 1.0f;
-        const float x0 = -2.0f + 4.0f / 12 * static_cast<float>(c);
-        Panel(tin, {x0, 0.06f, 1.5f}, {4.0f / 12, 0, 0}, {0, 0, -3.0f}, 1, 1, roof);
+        const float x0 = -kHalfW + 2 * kHalfW / 12 * static_cast<float>(c);
+        Panel(tin, {x0, 0.06f, kHalfD}, {2 * kHalfW / 12, 0, 0}, {0, 0, -2 * kHalfD}, 1, 1, roof);
     }
     tin.tone = 0.55f;
-    Panel(tin, {-2, -0.06f, -1.5f}, {4, 0, 0}, {0, 0, 3}, 1, 1, roof);
+    Panel(tin, {-kHalfW, -0.06f, -kHalfD}, {2 * kHalfW, 0, 0}, {0, 0, 2 * kHalfD}, 1, 1, roof);
     tin.tone = 0.75f;
-    BoxFaces(tin, {-2, -0.06f, -1.5f}, {2, 0.06f, 1.5f}, kSides, roof);
+    BoxFaces(tin, {-kHalfW, -0.06f, -kHalfD}, {kHalfW, 0.06f, kHalfD}, kSides, roof);
     tin.tone = 1.0f;
-    Box(far.Add("tin", kTin), {-2, -0.06f, -1.5f}, {2, 0.06f, 1.5f}, roof);
+    Box(far.Add("tin", kTin), {-kHalfW, -0.06f, -kHalfD}, {kHalfW, 0.06f, kHalfD}, roof);
     return KitModel("watchtower", std::move(n), std::move(far));
 }
 
