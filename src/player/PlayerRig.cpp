@@ -103,7 +103,8 @@ WeaponsScript* BuildWeapon(int index, Transform* parent, Transform* gunModel) {
     w->FireSounds = FireSoundsOf(index);
     Transform* muzzle = gunModel ? gunModel->Find("Muzzle") : nullptr;
     Transform* at = muzzle ? muzzle : gunModel ? gunModel : &g->transform();
-    w->BulletSpawnTransform = Point("BulletSpawn", at, glm::vec3(0.0f));
+    // Just clear of the muzzle, so the slow-motion bullet is seen leaving it rather than inside its end.
+    w->BulletSpawnTransform = Point("BulletSpawn", at, {0, 0, 0.04f});
     GameObject* shell = Point("ShellSpawn", gunModel ? gunModel : &g->transform(), {0.05f, 0.05f, 0});
     shell->transform().SetLocalRotation(Quat::Euler(0, 90, 0));  // spent shells fly out to the right
     w->ShellSpawnTransform = shell;

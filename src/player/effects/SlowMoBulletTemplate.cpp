@@ -53,7 +53,7 @@ const Prefab& SlowMoBulletPrefab() {
             // A slim flash ahead of the muzzle, shrinking on the real clock: the camera watches it from
             // a hand's breadth away while time stands almost still.
             GameObject* flash =
-                BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.05f}, {0.035f, 0.035f, 0.12f}, 0.08f);
+                BuildMuzzleFlash("MuzzleFlash", t, {0, 0, 0.01f}, {0.035f, 0.035f, 0.12f}, 0.08f);
             flash->GetComponent<MeshRenderer>()->material().color.a = 0.8f;
             flash->AddComponent<MuzzleFlashFade>();
             // Left behind at the muzzle, so it must not outlive its moment as a hidden object.
