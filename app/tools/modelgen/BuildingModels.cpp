@@ -22,8 +22,9 @@ const glm::vec4 kPlaster = Rgb(0xd9cbb0), kRoof = Rgb(0x6e6a64), kParapet = Rgb(
                 kBark = Rgb(0x5a3d22);
 
 // Far away the map's framed openings are left out: flat windows and a door stand for them on the front
-// wall at z = `wall`. Each opening is (x, y, width, height).
-void FarOpenings(Node& far, const std::vector<glm::vec4>& windows, glm::vec4 door, float wall) {
+// wall at z = `wall`. Each opening is (x, y, width, height); the door is painted `doorMaterial`.
+void FarOpenings(Node& far, const std::vector<glm::vec4>& windows, glm::vec4 door, float wall,
+                 const char* doorMaterial = "door", glm::vec4 doorColour = kDoor) {
     // Each part is filled before the next is added: adding one may move the others.
     Part& f = far.Add("frame", kFrame);
     for (const glm::vec4& w : windows)
@@ -37,7 +38,7 @@ void FarOpenings(Node& far, const std::vector<glm::vec4>& windows, glm::vec4 doo
         Panel(g, {w.x - w.z * 0.5f, w.y - w.w * 0.5f, wall + 0.06f}, {w.z, 0, 0}, {0, w.w, 0}, 1, 1);
         ShadeFrom(g, first, [&](glm::vec3 q, glm::vec3) { return q.y < w.y ? 0.7f : 1.0f; });
     }
-    Panel(far.Add("door", kDoor), {door.x - door.z * 0.5f, door.y - door.w * 0.5f, wall + 0.04f},
+    Panel(far.Add(doorMaterial, doorColour), {door.x - door.z * 0.5f, door.y - door.w * 0.5f, wall + 0.04f},
           {door.z, 0, 0}, {0, door.w, 0}, 1, 1);
 }
 
@@ -337,6 +338,8 @@ Model Cabin() {
     for (float s : {-1.0f, 1.0f})
         Slope(ft, {-end, ridge, 0}, {end, ridge, 0}, {-end, h + 0.02f, s * eave}, 1, 1, 0);
     Box(far.Add("darkrock", kDarkRock), {1.7f, 3.4f, -0.9f}, {2.3f, 5.0f, -0.3f});
+    // The River has no door paint: the cabin's door is bark, as its kit piece is.
+    FarOpenings(far, {{-1.9f, 1.7f, 0.9f, 0.8f}, {1.9f, 1.7f, 0.9f, 0.8f}}, {0, 1, 1, 2}, hz, "bark", kBark);
     return KitModel("cabin", std::move(n), std::move(far));
 }
 
