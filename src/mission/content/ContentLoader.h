@@ -10,6 +10,7 @@
 namespace ls {
 
 // Reads the content files and checks them; any fault throws ContentError with its one-line message.
+// The maps are read in MapLoader.cpp.
 //   figures.json      looks of enemies, bosses, civilians, captives, traps, barrels and the flying box
 //   shop.json         the "Characters", "Hats" and "Guns" lists and how each item looks
 //   prizes.json       the win screen's prizes and the mission's offers (PrizeListsLoader)
