@@ -16,7 +16,6 @@ void RoutineScheduler::Clear() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
-    routineIndex_.clear();
     routineIdsOf_.clear();
 }
 
@@ -48,21 +47,25 @@ uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
     const uint64_t id = nextRoutineId_++;
     h.promise().owner = owner;
     h.promise().id = id;
-    routineIndex_[id] = routines_.size();
     routines_.push_back({id, Ref<Component>(owner), h, engine_.frameCount()});
     routineIdsOf_[owner].push_back(id);
-    Resume(routines_.back());
+    Resume(routines_.size() - 1);
     return id;
 }
 
-void RoutineScheduler::Resume(RoutineEntry& e) {
-    Routine::Handle h = e.handle;
-    const uint64_t id = e.id;
+const RoutineScheduler::RoutineEntry* RoutineScheduler::Find(uint64_t id) const {
+    auto at = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const RoutineEntry& e, uint64_t key) { return e.id < key; });
+    return at != routines_.end() && at->id == id ? &*at : nullptr;
+}
+
+void RoutineScheduler::Resume(size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    const uint64_t id = routines_[index].id;
     h.resume();
-    // `e` may have moved if the routine started others.
-    auto it = routineIndex_.find(id);
-    if (it == routineIndex_.end()) return;
-    RoutineEntry& entry = routines_[it->second];
+    // The entry may have moved if the routine started others, or be gone if it cleared them all.
+    if (index >= routines_.size() || routines_[index].id != id) return;
+    RoutineEntry& entry = routines_[index];
     entry.suspendedFrame = engine_.frameCount();
     if (h.done()) entry.done = true;
 }
@@ -102,30 +105,25 @@ void RoutineScheduler::RunRoutines() {
             e.done = true;
             continue;
         }
-        if (Ready(e)) Resume(routines_[i]);
+        if (Ready(e)) Resume(i);
     }
-    // Drop finished routines in place; only the entries that move get a new index.
+    // Drop finished routines in place, keeping the order.
     size_t kept = 0;
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
         if (e.done) {
             e.handle.destroy();
             Forget(e.owner.RawUnchecked(), e.id);
-            routineIndex_.erase(e.id);
             continue;
         }
-        if (kept != i) {
-            routines_[kept] = std::move(e);
-            routineIndex_[routines_[kept].id] = kept;
-        }
+        if (kept != i) routines_[kept] = std::move(e);
         ++kept;
     }
     routines_.resize(kept);
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
-    auto it = routineIndex_.find(id);
-    if (it != routineIndex_.end()) routines_[it->second].done = true;
+    if (RoutineEntry* e = Find(id)) e->done = true;
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
@@ -135,8 +133,8 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-    auto it = routineIndex_.find(id);
-    return it != routineIndex_.end() && !routines_[it->second].done;
+    const RoutineEntry* e = Find(id);
+    return e && !e->done;
 }
 
 size_t RoutineScheduler::Count() const {
@@ -154,7 +152,10 @@ void RoutineScheduler::AddInvoke(Component* owner, const std::string& name, floa
 void RoutineScheduler::CancelInvokes(const Component* owner, const std::string* name) {
     if (!invokesOf_.count(owner)) return;
     for (auto& i : invokes_)
-        if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) i.cancelled = true;
+        if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) {
+            i.cancelled = true;
+            dropPending_ = true;
+        }
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
@@ -165,13 +166,16 @@ bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& nam
 
 void RoutineScheduler::RunInvokes() {
     const size_t n = invokes_.size();
+    const double now = engine_.time() + 1e-9;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled) continue;
+        // The time first: it is in the entry, the owner's life is elsewhere on the heap, and most calls
+        // wait. A call whose owner is gone is dropped when it falls due.
+        if (invokes_[i].cancelled || invokes_[i].due > now) continue;
+        dropPending_ = true;
         if (!invokes_[i].owner) {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (invokes_[i].due > engine_.time() + 1e-9) continue;
         std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
         if (invokes_[i].repeat > 0)
             invokes_[i].due += invokes_[i].repeat;
@@ -183,6 +187,8 @@ void RoutineScheduler::RunInvokes() {
             Debug::LogError(std::string("<color=red>A delayed call failed: ") + e.what() + "</color>");
         }
     }
+    if (!dropPending_) return;
+    dropPending_ = false;
     std::erase_if(invokes_, [this](const InvokeEntry& i) {
         if (i.cancelled) Count(invokesOf_, i.owner.RawUnchecked(), -1);
         return i.cancelled;

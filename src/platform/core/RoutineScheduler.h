@@ -61,8 +61,15 @@ private:
         bool cancelled = false;
     };
 
-    void Resume(RoutineEntry& e);
+    // Resumes the routine at `index`, which holds during a frame's run: entries only leave afterwards.
+    void Resume(size_t index);
     bool Ready(const RoutineEntry& e) const;
+    // The entry of a live id, or nullptr. Ids rise with each start and the list keeps its order, so the
+    // list is its own index: dropping finished routines rewrites no map.
+    const RoutineEntry* Find(uint64_t id) const;
+    RoutineEntry* Find(uint64_t id) {
+        return const_cast<RoutineEntry*>(static_cast<const RoutineScheduler*>(this)->Find(id));
+    }
 
     // How many delayed calls each component has, so ending a component that has none costs no walk.
     static void Count(std::unordered_map<const Component*, uint32_t>& counts, const Component* owner,
@@ -73,10 +80,10 @@ private:
     std::unordered_map<const Component*, uint32_t> invokesOf_;
     // Each component's routines, so ending one never walks the others.
     std::unordered_map<const Component*, std::vector<uint64_t>> routineIdsOf_;
-    std::vector<RoutineEntry> routines_;
-    std::unordered_map<uint64_t, size_t> routineIndex_;
+    std::vector<RoutineEntry> routines_;  // in id order
     uint64_t nextRoutineId_ = 1;
     std::vector<InvokeEntry> invokes_;
+    bool dropPending_ = false;  // some call ran or was cancelled: the list may have entries to drop
 };
 
 }  // namespace ls

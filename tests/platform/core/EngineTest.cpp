@@ -265,6 +265,45 @@ TEST_F(EngineTest, NestedRoutineIsAwaited) {
     EXPECT_EQ(n->order, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(EngineTest, RoutinesLeftAfterOthersEndAreStillFoundAndStopped) {
+    struct Ticker : Component {
+        LS_COMPONENT(Ticker)
+    public:
+        std::vector<int> ticks = std::vector<int>(6, 0);
+        Routine Tick(int k, int frames) {
+            for (int f = 0; f < frames; ++f) {
+                ++ticks[k];
+                co_await NextFrame();
+            }
+        }
+    };
+    auto* t = GameObject::Create("T")->AddComponent<Ticker>();
+    // Routines 1 and 3 end by themselves, 2 is stopped; those after them move up the list.
+    const int lengths[5] = {50, 1, 50, 2, 50};
+    uint64_t ids[5];
+    for (int k = 0; k < 5; ++k) ids[k] = t->StartCoroutine(t->Tick(k, lengths[k]));
+    t->StopCoroutine(ids[2]);
+    engine.Step();
+    engine.Step();
+    engine.Step();
+    const bool running[5] = {true, false, false, false, true};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(engine.IsRoutineRunning(ids[k]), running[k]) << k;
+    EXPECT_EQ(t->ticks, (std::vector<int>{4, 1, 1, 2, 4, 0}));
+    // One started after the moves is found too, and stopping the last leaves the first alone.
+    const uint64_t late = t->StartCoroutine(t->Tick(5, 50));
+    t->StopCoroutine(ids[4]);
+    engine.Step();
+    EXPECT_TRUE(engine.IsRoutineRunning(late));
+    EXPECT_TRUE(engine.IsRoutineRunning(ids[0]));
+    EXPECT_FALSE(engine.IsRoutineRunning(ids[4]));
+    EXPECT_EQ(t->ticks, (std::vector<int>{5, 1, 1, 2, 4, 2}));
+    t->StopCoroutine(late);
+    engine.Step();
+    EXPECT_FALSE(engine.IsRoutineRunning(late));
+    EXPECT_EQ(t->ticks[0], 6);
+    EXPECT_EQ(engine.RoutineCount(), 1u);
+}
+
 TEST_F(EngineTest, DelayedCallsByNameRunOnScaledTimeAndCanBeCancelled) {
     auto* c = GameObject::Create("I")->AddComponent<Recorder>("i");
     c->logUpdates = false;
