@@ -3,36 +3,25 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Transform.h"
 
 namespace ls {
 
-namespace {
-std::vector<const BlobShadow*>& Registry() {
-    static std::vector<const BlobShadow*> live;
-    return live;
-}
-}  // namespace
-
 const std::vector<const BlobShadow*>& BlobShadow::Live() {
-    return Registry();
+    return LiveList<BlobShadow>::All();
 }
 
 BlobShadow::~BlobShadow() {
-    Forget();
+    LiveList<BlobShadow>::Remove(this);
 }
 
 void BlobShadow::OnEnable() {
-    Forget();
-    Registry().push_back(this);
+    LiveList<BlobShadow>::Add(this);
 }
 
 void BlobShadow::OnDisable() {
-    Forget();
-}
-
-void BlobShadow::Forget() {
-    std::erase(Registry(), this);
+    LiveList<BlobShadow>::Remove(this);
 }
 
 BlobShadow::Disc BlobShadow::Ground() const {

@@ -2,34 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/LiveList.h"
+
 namespace ls {
 
-namespace {
-std::vector<const WaterSurface*>& Registry() {
-    static std::vector<const WaterSurface*> live;
-    return live;
-}
-}  // namespace
-
 const std::vector<const WaterSurface*>& WaterSurface::Live() {
-    return Registry();
+    return LiveList<WaterSurface>::All();
 }
 
 WaterSurface::~WaterSurface() {
-    Forget();
+    LiveList<WaterSurface>::Remove(this);
 }
 
 void WaterSurface::OnEnable() {
-    Forget();
-    Registry().push_back(this);
+    LiveList<WaterSurface>::Add(this);
 }
 
 void WaterSurface::OnDisable() {
-    Forget();
-}
-
-void WaterSurface::Forget() {
-    std::erase(Registry(), this);
+    LiveList<WaterSurface>::Remove(this);
 }
 
 void WaterSurface::DumpState(nlohmann::json& out) const {

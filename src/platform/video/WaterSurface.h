@@ -27,8 +27,6 @@ public:
     void OnDisable() override;
     void DumpState(nlohmann::json& out) const override;
 
-private:
-    void Forget();
 };
 
 }  // namespace ls
