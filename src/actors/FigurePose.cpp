@@ -98,10 +98,12 @@ const char* FigurePose::PoseName(Pose p) {
 }
 
 void FigurePose::Setup(const FigureBody& body, Animator* a) {
-    animator = a;
+    animator_ = a;
+    chosen_ = false;
+    linkedBelow_ = UINT64_MAX;
     for (int p = 0; p < kPartCount; ++p) {
         GameObject* part = body.parts[static_cast<size_t>(p)];
-        parts[static_cast<size_t>(p)] = part;
+        parts_[static_cast<size_t>(p)] = part;
         if (!part) continue;
         auto* offset = part->AddComponent<PoseOffset>();
         const auto* joint = part->GetComponent<CharacterJoint>();
@@ -126,7 +128,7 @@ void FigurePose::Shoulder(GameObject* holder, const glm::vec3& rightPalm, const 
     palmL_ = leftPalm;
     sighting_ = sighting;
     heldGun_ = nullptr;
-    seenAnimator_ = nullptr;  // the pose is chosen again
+    chosen_ = false;  // the pose is chosen again
 }
 
 FigurePose::Pose FigurePose::Choose(const Animator& a, bool loose, bool shouldering) {
@@ -285,20 +287,23 @@ bool FigurePose::SolveHold() {
     return true;
 }
 
-// A part's components are looked up once. A part with a body is looked at again only when some body
-// somewhere was made, switched or destroyed (its own death among them) or the part was swapped; one
-// without a body is checked every frame. Returns whether any part was looked at.
-bool FigurePose::LinkParts() {
+// A part's components are looked up once. While no body anywhere was made, switched or destroyed and
+// nothing below the figure was written, joined or left (a part destroyed or moved out leaves), the parts
+// are as linked and none is looked at. Otherwise a part with a body is looked at again only when some
+// body changed (its own death among them); one without a body is checked. Returns whether any part was
+// looked at.
+bool FigurePose::LinkParts(uint64_t below) {
     const uint64_t bodies = Rigidbody::changes();
+    if (bodies == seenBodies_ && below == linkedBelow_) return false;
     const bool all = bodies != seenBodies_;
     seenBodies_ = bodies;
     bool looked = all;
     for (size_t p = 0; p < kPartCount; ++p) {
         PartLink& l = links_[p];
-        if (!all && l.bodied && l.part == parts[p].RawUnchecked()) continue;
+        if (!all && l.bodied && l.part == parts_[p].RawUnchecked()) continue;
         looked = true;
         PartComponents& pc = components_[p];
-        GameObject* part = parts[p].get();
+        GameObject* part = parts_[p].get();
         if (part != l.part) {
             l = PartLink{};
             pc = PartComponents{};
@@ -312,6 +317,7 @@ bool FigurePose::LinkParts() {
         }
         l.bodied = pc.body.get() != nullptr;
     }
+    linkedBelow_ = PartsBelow() ? below : UINT64_MAX;
     return looked;
 }
 
@@ -332,34 +338,39 @@ bool FigurePose::Held() {
     return true;
 }
 
-bool FigurePose::AllBelow() const {
+bool FigurePose::Below(const Transform* t) const {
     const Transform* self = &transform();
-    auto below = [self](const Transform* t) {
-        for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
-            if (p == self) return true;
-        return false;
-    };
+    for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
+        if (p == self) return true;
+    return false;
+}
+
+bool FigurePose::PartsBelow() const {
     for (const PartLink& l : links_)
-        if (l.t && !below(l.t)) return false;
+        if (l.t && !Below(l.t)) return false;
+    return true;
+}
+
+bool FigurePose::AllBelow() const {
     const GameObject* gun = carried.get();
-    return !gun || below(&gun->transform());
+    return PartsBelow() && (!gun || Below(&gun->transform()));
 }
 
 void FigurePose::LateUpdate() {
-    Animator* a = animator.get();
+    Animator* a = animator_.get();
     // A dead enemy's animator is switched off; its body is the physics' now.
     if (!a || !a->enabled()) return;
     // Only a body's switch or end can loosen the figure, and those move Rigidbody::changes().
-    if (LinkParts()) {
+    if (LinkParts(transform().belowVersion())) {
         loose_ = Loose();
         heldBelow_ = UINT64_MAX;
     }
     const bool loose = loose_;
-    if (seenAnimator_.get() != a || a->changes() != seenChanges_ || loose != seenLoose_) {
+    if (!chosen_ || a->changes() != seenChanges_ || loose != seenLoose_) {
         const Pose next = Choose(*a, loose, shouldered.get() != nullptr);
         if (next != pose_) resting_ = false;
         pose_ = next;
-        seenAnimator_ = a;
+        chosen_ = true;
         seenChanges_ = a->changes();
         seenLoose_ = loose;
     }

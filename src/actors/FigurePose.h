@@ -27,8 +27,26 @@ public:
     enum class Pose { Idle, Walk, Aim, WalkAim, Scared, Cheer, Loose, Shouldered };
     static constexpr int kPartCount = FigurePart::Count;
 
-    Ref<Animator> animator;
-    std::array<Ref<GameObject>, kPartCount> parts;
+private:
+    // What a settled figure reads every frame, together in the component's first line of its own (a
+    // crowd of a thousand then stays in cache).
+    Ref<Animator> animator_;
+    uint64_t seenChanges_ = 0;
+    uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
+    // The figure's belowVersion() when the pose was last found held, while every part and the rifle
+    // are below it: until it moves, nothing of them was written and nothing need be read.
+    uint64_t heldBelow_ = UINT64_MAX;
+    // The same when the parts were last linked, all of them below: until it moves (or a body changes)
+    // no part was swapped, moved out or destroyed.
+    uint64_t linkedBelow_ = UINT64_MAX;
+    Pose pose_ = Pose::Idle;
+    bool chosen_ = false;  // the pose was chosen since the animator or the held gun was set
+    bool loose_ = false;
+    bool seenLoose_ = false;
+    bool resting_ = false;  // every part at a target that does not move with the clock
+    bool first_ = true;     // nothing written yet
+
+public:
     // Held in the right hand, its forward along the aim when alerted and pointing low otherwise.
     Ref<GameObject> carried;
     // Held in both hands and aimed by something else: the figure shoulders the gun shown in it.
@@ -46,6 +64,7 @@ public:
     // head stays up: the gun is held low, not aimed.
     void Shoulder(GameObject* holder, const glm::vec3& rightPalm, const glm::vec3& leftPalm,
                   bool sighting = true);
+    Animator* animator() const { return animator_.get(); }
     Pose pose() const { return pose_; }
     static const char* PoseName(Pose p);
     static Pose Choose(const Animator& animator, bool loose, bool shouldering = false);
@@ -82,11 +101,14 @@ private:
     // Works out the shouldered pose for the gun now shown, when that gun or where it sits has changed;
     // returns whether it did.
     bool SolveHold();
-    bool LinkParts();
+    bool LinkParts(uint64_t below);
     bool Loose() const;
     bool Held();
+    bool Below(const Transform* t) const;
+    bool PartsBelow() const;
     bool AllBelow() const;
 
+    std::array<Ref<GameObject>, kPartCount> parts_;
     Angles current_{};
     std::array<PartLink, kPartCount> links_{};
     std::array<PartComponents, kPartCount> components_{};
@@ -98,17 +120,6 @@ private:
     std::array<glm::vec3, 8> heldFrom_{};
     Angles held_{};
     uint64_t gunWritten_ = UINT64_MAX;
-    // The figure's belowVersion() when the pose was last found held, while every part and the rifle
-    // are below it: until it moves, nothing of them was written and nothing need be read.
-    uint64_t heldBelow_ = UINT64_MAX;
-    Ref<Animator> seenAnimator_;
-    uint64_t seenChanges_ = 0;
-    uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
-    bool loose_ = false;
-    bool seenLoose_ = false;
-    bool resting_ = false;  // every part at a target that does not move with the clock
-    bool first_ = true;     // nothing written yet
-    Pose pose_ = Pose::Idle;
     float phase_ = 0;
 };
 

@@ -141,7 +141,7 @@ TEST_F(FigurePoseTest, TheHitBoxFollowsTheRaisedArm) {
 TEST_F(FigurePoseTest, WalkingSwingsTheFeetInTurnAboutSteadyHips) {
     EnemyAi* e = SpawnEnemy(25);
     Frames(2);
-    e->GetComponent<FigurePose>()->animator->SetBool("Move", true);
+    e->GetComponent<FigurePose>()->animator()->SetBool("Move", true);
     const GameObject* legL = PartOf(e, "UpperLegL");
     const glm::vec3 hip = Joint(legL);
     const glm::vec3 forward = e->transform().forward();
@@ -204,6 +204,24 @@ TEST_F(FigurePoseTest, ALooseBodyStopsTheHeldPoseUntilItIsGone) {
     Destroy(leg);
     Frames(2);
     EXPECT_EQ(pose->pose(), FigurePose::Pose::Aim) << "a body that is gone no longer counts";
+}
+
+// A part with no body going away moves no body count, only the figure's hierarchy: the held pose must
+// let go of it (its memory is freed) and keep posing the rest.
+TEST_F(FigurePoseTest, APartWithoutABodyDestroyedWhileThePoseIsHeldIsLetGo) {
+    EnemyAi* e = SpawnEnemy(25);
+    e->SetEnemyAlert(true);
+    Run(1.5);
+    GameObject* forearm = PartOf(e, "LowerArmL");
+    Destroy(forearm->GetComponent<Rigidbody>());
+    Frames(3);
+    Destroy(forearm);
+    Frames(3);
+    EXPECT_EQ(PartOf(e, "LowerArmL"), nullptr);
+    e->SetEnemyAlert(false);
+    Run(1.5);
+    EXPECT_EQ(e->GetComponent<FigurePose>()->pose(), FigurePose::Pose::Idle);
+    EXPECT_LT(Wrist(e, 'R').y, Shoulder(e, 'R').y - 0.25f) << "the other arm still takes the cue";
 }
 
 TEST_F(FigurePoseTest, ADeadFigureIsLeftToThePhysics) {

@@ -21,14 +21,28 @@ class Rigidbody;
 class EnemyAi : public Component {
     LS_COMPONENT(EnemyAi)
 public:
-    Ref<Animator> myAnimator;   // bools "Alert" and "Move"
+    // First, what a shooting enemy reads every frame, so it fits the component's first lines.
+    Ref<Animator> myAnimator;  // bools "Alert" and "Move"
+    bool IsShooting = false;
+    bool IsDead = false;
+    bool CanMove = false;
+    bool IsMoving = false;
+
+private:
+    bool alertShown_ = false;
+    glm::vec3 facedPoint_{0.0f};
+    uint64_t facedVersion_ = UINT64_MAX;
+    Ref<Animator> alertAnimator_;  // the animator "Alert" was last set on, and its change count after
+    uint64_t alertChanges_ = 0;
+
+public:
+    EnemyGunData EnemyGunSettings;
     float DestroyDelay = 1.5f;  // death to removal; also the dropped gun's lifetime
     bool IsBoss = false;
     int BossPresetToUse = 0;
     std::vector<Ref<GameObject>> MovePoints;
     float MoveSpeed = 1.0f;
     float MoveRotationSpeed = 1.0f;
-    EnemyGunData EnemyGunSettings;
     Ref<GameObject> EnemyGunHolderBase;
     std::vector<Ref<Rigidbody>> myBodyParts;  // kinematic while alive
     std::vector<Ref<EnemyHitBox>> myBodyPartsHitBoxs;
@@ -38,10 +52,6 @@ public:
     Ref<Component> HighlighterEffectScript;  // the outline highlight, if any
     Ref<CharacterPresetSelectionScript> characterPresetSelectionScript;
 
-    bool IsShooting = false;
-    bool IsDead = false;
-    bool CanMove = false;
-    bool IsMoving = false;
     int MoveIndex = -1;  // -1: no route
     float DistanceFromCurrentMovePoint = 0.0f;
 
@@ -68,11 +78,6 @@ private:
     uint64_t walkRoutine_ = 0;  // the walking routine, while it runs
     // The point it last turned to and its transform's world version after the turn: an enemy facing a
     // player who stays put has nothing to turn.
-    glm::vec3 facedPoint_{0.0f};
-    uint64_t facedVersion_ = UINT64_MAX;
-    Ref<Animator> alertAnimator_;  // the animator "Alert" was last set on, and its change count after
-    uint64_t alertChanges_ = 0;
-    bool alertShown_ = false;
     bool Walking() const;
 };
 

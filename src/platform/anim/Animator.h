@@ -37,11 +37,11 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 private:
+    uint64_t changes_ = 0;  // first: whoever follows the animator reads it every frame
     std::vector<std::string> triggers_;
     std::string lastTrigger_;
     double lastTriggerTime_ = -1.0;
     uint64_t serial_ = 0;
-    uint64_t changes_ = 0;
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;
     std::string state_;

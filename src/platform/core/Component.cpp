@@ -48,12 +48,14 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::BindMethod(const std::string& name, std::function<void()> fn) {
-    methods_[name] = std::move(fn);
+    if (!methods_) methods_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    (*methods_)[name] = std::move(fn);
 }
 
 void Component::Invoke(const std::string& name, float delaySeconds) {
-    auto it = methods_.find(name);
-    if (it == methods_.end()) return;
+    if (!methods_) return;
+    auto it = methods_->find(name);
+    if (it == methods_->end()) return;
     Engine::Get().Routines().AddInvoke(this, name, delaySeconds, -1.0f, it->second);
 }
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
@@ -73,8 +75,9 @@ bool Component::IsInvoking(const std::string& name) const {
 }
 
 bool Component::SendMessage(const std::string& name) {
-    auto it = methods_.find(name);
-    if (it == methods_.end()) return false;
+    if (!methods_) return false;
+    auto it = methods_->find(name);
+    if (it == methods_->end()) return false;
     it->second();
     return true;
 }

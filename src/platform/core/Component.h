@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
@@ -115,7 +116,8 @@ private:
     bool destroyed_ = false;
     uint8_t phases_ = 0;          // the engine's phase lists it is on
     uint32_t phaseSlot_[3] = {};  // where, in each
-    std::unordered_map<std::string, std::function<void()>> methods_;
+    // Bound by few components, so made on the first bind: the base stays one cache line.
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;
 };
 
 // The FramePhases() bits of a class whose FixedUpdate, Update and LateUpdate have these member types: a

@@ -106,10 +106,17 @@ void Engine::RunPhase(PhaseList& list, Call call) {
     for (size_t i = 0; i < list.items.size(); ++i) {
         // Components and their objects lie all over the heap; in a big scene the calls wait on memory
         // more than they work, so the next ones are asked for ahead.
+        // A component's own fields start in its second line, and an object's transform fills its second.
         if (i + 4 < list.items.size())
-            if (const Component* ahead = list.items[i + 4]) __builtin_prefetch(ahead);
+            if (const Component* ahead = list.items[i + 4]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
         if (i + 2 < list.items.size())
-            if (const Component* ahead = list.items[i + 2]) __builtin_prefetch(ahead->owner_);
+            if (const Component* ahead = list.items[i + 2]) {
+                __builtin_prefetch(ahead->owner_);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead->owner_) + 64);
+            }
         Component* c = list.items[i];
         if (c && c->started_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) call(c);
     }

@@ -17,6 +17,14 @@ class Engine;
 
 // A scene object: name, tag, layer, active flag, a transform and its components.
 class GameObject : public Object {
+    // First, so what every frame reads of an object (its flags, its transform's pose and versions) sits
+    // in the object's first two cache lines.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool freed_ = false;
+    Transform transform_;
+
 public:
     // Creates an object in the scene being built or, outside a build, in the active scene.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
@@ -107,7 +115,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
-    explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+    explicit GameObject(std::string n) : transform_(this), name(std::move(n)) {}
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -120,11 +128,6 @@ private:
     void OnParentChanged();
     void RefreshActive();
 
-    Transform transform_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
-    bool freed_ = false;
     size_t slot_ = 0;  // in the engine's object list
     int scene_ = -1;
     std::vector<std::unique_ptr<Component>> components_;

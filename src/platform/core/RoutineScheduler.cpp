@@ -1,6 +1,7 @@
 #include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
@@ -144,18 +145,24 @@ size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::AddInvoke(Component* owner, const std::string& name, float delay, float repeat,
                                  std::function<void()> fn) {
-    invokes_.push_back(
-        {Ref<Component>(owner), name, engine_.time() + std::max(0.0f, delay), repeat, std::move(fn)});
+    invokes_.push_back({Ref<Component>(owner), name, repeat, std::move(fn)});
+    invokeDue_.push_back(engine_.time() + std::max(0.0f, delay));
     Count(invokesOf_, owner, 1);
+}
+
+void RoutineScheduler::Spend(size_t index) {
+    InvokeEntry& e = invokes_[index];
+    if (e.cancelled) return;
+    e.cancelled = true;
+    invokeDue_[index] = std::numeric_limits<double>::infinity();
+    Count(invokesOf_, e.owner.RawUnchecked(), -1);
+    ++spentInvokes_;
 }
 
 void RoutineScheduler::CancelInvokes(const Component* owner, const std::string* name) {
     if (!invokesOf_.count(owner)) return;
-    for (auto& i : invokes_)
-        if (i.owner.RawUnchecked() == owner && (!name || i.name == *name)) {
-            i.cancelled = true;
-            dropPending_ = true;
-        }
+    for (size_t i = 0; i < invokes_.size(); ++i)
+        if (invokes_[i].owner.RawUnchecked() == owner && (!name || invokes_[i].name == *name)) Spend(i);
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
@@ -168,31 +175,39 @@ void RoutineScheduler::RunInvokes() {
     const size_t n = invokes_.size();
     const double now = engine_.time() + 1e-9;
     for (size_t i = 0; i < n; ++i) {
-        // The time first: it is in the entry, the owner's life is elsewhere on the heap, and most calls
-        // wait. A call whose owner is gone is dropped when it falls due.
-        if (invokes_[i].cancelled || invokes_[i].due > now) continue;
-        dropPending_ = true;
+        // The time first; the owner's life is elsewhere on the heap, and most calls wait. A call whose
+        // owner is gone is dropped when it falls due.
+        if (invokeDue_[i] > now) continue;
         if (!invokes_[i].owner) {
-            invokes_[i].cancelled = true;
+            Spend(i);
             continue;
         }
         std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
         if (invokes_[i].repeat > 0)
-            invokes_[i].due += invokes_[i].repeat;
+            invokeDue_[i] += invokes_[i].repeat;
         else
-            invokes_[i].cancelled = true;
+            Spend(i);
         try {
             fn();
         } catch (const std::exception& e) {
             Debug::LogError(std::string("<color=red>A delayed call failed: ") + e.what() + "</color>");
         }
     }
-    if (!dropPending_) return;
-    dropPending_ = false;
-    std::erase_if(invokes_, [this](const InvokeEntry& i) {
-        if (i.cancelled) Count(invokesOf_, i.owner.RawUnchecked(), -1);
-        return i.cancelled;
-    });
+    // Spent calls go a quarter of the list at a time, keeping the order, so a busy list is not rewritten
+    // every frame.
+    if (spentInvokes_ == 0 || spentInvokes_ * 4 < invokes_.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].cancelled) continue;
+        if (kept != i) {
+            invokes_[kept] = std::move(invokes_[i]);
+            invokeDue_[kept] = invokeDue_[i];
+        }
+        ++kept;
+    }
+    invokes_.resize(kept);
+    invokeDue_.resize(kept);
+    spentInvokes_ = 0;
 }
 
 }  // namespace ls

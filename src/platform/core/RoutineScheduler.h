@@ -55,7 +55,6 @@ private:
     struct InvokeEntry {
         Ref<Component> owner;
         std::string name;
-        double due;
         float repeat;
         std::function<void()> fn;
         bool cancelled = false;
@@ -82,8 +81,13 @@ private:
     std::unordered_map<const Component*, std::vector<uint64_t>> routineIdsOf_;
     std::vector<RoutineEntry> routines_;  // in id order
     uint64_t nextRoutineId_ = 1;
+    // Delayed calls in the order they were made, their due times beside them so a frame's look for
+    // what is due streams through a few bytes a call; a cancelled or spent call is due never and waits
+    // there until enough of them are dropped at once.
     std::vector<InvokeEntry> invokes_;
-    bool dropPending_ = false;  // some call ran or was cancelled: the list may have entries to drop
+    std::vector<double> invokeDue_;
+    size_t spentInvokes_ = 0;
+    void Spend(size_t index);
 };
 
 }  // namespace ls

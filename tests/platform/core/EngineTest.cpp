@@ -329,6 +329,37 @@ TEST_F(EngineTest, DelayedCallsByNameRunOnScaledTimeAndCanBeCancelled) {
     EXPECT_EQ(calls, 1);
 }
 
+// Calls that ran or were cancelled leave the list in batches; what is left keeps its order, its times
+// and its counts through that.
+TEST_F(EngineTest, DelayedCallsKeepTheirOrderWhileSpentOnesAreDropped) {
+    std::vector<Recorder*> cs;
+    for (int i = 0; i < 40; ++i) {
+        cs.push_back(GameObject::Create("C" + std::to_string(i))->AddComponent<Recorder>("c"));
+        cs.back()->logUpdates = false;
+    }
+    int ticks = 0;
+    std::vector<int> ran;
+    cs[0]->InvokeRepeating("Tick", 0.05f, 0.05f, [&] { ++ticks; });
+    for (int i = 0; i < 40; ++i)
+        cs[static_cast<size_t>(i)]->Invoke("Late", 1.0f, [&ran, i] { ran.push_back(i); });
+    for (size_t i = 0; i < 40; i += 3) cs[i]->CancelInvoke("Late");  // a third: enough to be dropped
+    engine.StepFor(0.5);
+    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(cs[i]->IsInvoking("Late"), i % 3 != 0) << i;
+    cs[1]->CancelInvoke("Late");
+    Destroy(cs[2]->gameObject());
+    engine.StepFor(0.7);
+    std::vector<int> expected;
+    for (int i = 4; i < 40; ++i)
+        if (i % 3 != 0) expected.push_back(i);
+    EXPECT_EQ(ran, expected);
+    EXPECT_NEAR(ticks, 24, 1);
+    cs[0]->CancelInvoke("Tick");
+    EXPECT_FALSE(cs[0]->IsInvoking("Tick"));
+    const int stopped = ticks;
+    engine.StepFor(0.5);
+    EXPECT_EQ(ticks, stopped);
+}
+
 // --- scenes
 
 TEST_F(EngineTest, SingleLoadReplacesAdditiveAddsAndKeptObjectsSurvive) {
