@@ -62,7 +62,7 @@ void BM_AlertedEnemies(benchmark::State& state) {
     engine.BeginBuild();
     GameObject* ground = GameObject::Create("Ground");
     ground->transform().SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+    ground->AddComponent<BoxCollider>()->SetSize({2000, 1, 2000});
     GameObject* controls = Ui::Canvas("ControllerCanves", 10);
     GameObject* hud = Ui::Canvas("PlayerHudCanves", 20);
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();

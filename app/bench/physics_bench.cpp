@@ -39,7 +39,7 @@ struct DenseScene {
         GameObject* ground = GameObject::Create("Ground", &map->transform());
         ground->transform().SetLocalPosition({0, -0.5f, 0});
         ground->tag = "Dirt";
-        ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+        ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
         const char* tags[] = {"Concrete", "Wood", "Metal", "Sand"};
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* b = GameObject::Create("Box" + std::to_string(i), &map->transform());
@@ -48,7 +48,7 @@ struct DenseScene {
                 {300.0f * u(rng) - 150.0f, size.y * 0.5f, 300.0f * u(rng) - 150.0f});
             b->transform().SetLocalRotation(Quat::Euler(0, 360.0f * u(rng), 0));
             b->tag = tags[i % 4];
-            b->AddComponent<BoxCollider>()->size = size;
+            b->AddComponent<BoxCollider>()->SetSize(size);
         }
         for (int f = 0; f < kFigures; ++f) {
             const glm::vec3 spot(280.0f * u(rng) - 140.0f, 0.0f, 280.0f * u(rng) - 140.0f);
@@ -79,19 +79,19 @@ struct DenseScene {
         go->layer = kEnemyLayer;
         go->transform().SetLocalPosition(local);
         if (shape == 0) {
-            go->AddComponent<BoxCollider>()->size = {0.35f, 0.3f, 0.25f};
+            go->AddComponent<BoxCollider>()->SetSize({0.35f, 0.3f, 0.25f});
         } else if (shape == 1) {
-            go->AddComponent<SphereCollider>()->radius = 0.13f;
+            go->AddComponent<SphereCollider>()->SetRadius(0.13f);
         } else {
             auto* c = go->AddComponent<CapsuleCollider>();
-            c->radius = 0.07f;
-            c->height = 0.4f;
+            c->SetRadius(0.07f);
+            c->SetHeight(0.4f);
         }
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetKinematic(true);
         if (joinTo) {
             auto* j = go->AddComponent<CharacterJoint>();
-            j->connectedBody = joinTo;
+            j->SetConnectedBody(joinTo);
         }
         return rb;
     }
@@ -238,7 +238,7 @@ void BM_SpawnBodyThenRaycast(benchmark::State& state) {
     for (auto _ : state) {
         GameObject* shell = GameObject::Create("Shell");
         shell->transform().SetLocalPosition(s.post);
-        shell->AddComponent<BoxCollider>()->size = {0.02f, 0.02f, 0.06f};
+        shell->AddComponent<BoxCollider>()->SetSize({0.02f, 0.02f, 0.06f});
         shell->AddComponent<Rigidbody>()->AddForce({0.5f, 0.5f, 0}, ForceMode::Impulse);
         const auto& r = s.rays[i++ & 255];
         benchmark::DoNotOptimize(Physics::Raycast(r.first, r.second, hit, 1000.0f));

@@ -170,8 +170,8 @@ FigureBody FigureBuilder::BuildBody(const std::string& name, int layer, const Co
             glm::vec3 lo, hi;
             b.model->Bounds(*node, lo, hi);
             if (lo.x <= hi.x) {
-                hit->center = (lo + hi) * 0.5f;
-                hit->size = glm::max(hi - lo, glm::vec3(0.01f));
+                hit->SetCenter((lo + hi) * 0.5f);
+                hit->SetSize(glm::max(hi - lo, glm::vec3(0.01f)));
             }
         }
         b.hitBoxes.push_back(hit);
@@ -184,7 +184,7 @@ FigureBody FigureBuilder::BuildBody(const std::string& name, int layer, const Co
         if (kParts[i].parent < 0) continue;
         auto* j = b.parts[static_cast<size_t>(i)]->AddComponent<CharacterJoint>();
         j->anchor = glm::vec3(0.0f);
-        j->connectedBody = b.bodies[static_cast<size_t>(kParts[i].parent)];
+        j->SetConnectedBody(b.bodies[static_cast<size_t>(kParts[i].parent)]);
     }
     b.head = b.parts[FigurePart::Head];
     b.torso = b.parts[FigurePart::Torso];

@@ -65,8 +65,8 @@ void AddEnemyGun(const FigureBody& body, const GunLook& look) {
     holder->transform().SetLocalPosition({0.18f, 1.0f, 0.26f});
     root->GetComponent<FigurePose>()->Carry(holder, RightGrip(body));
     auto* col = holder->AddComponent<BoxCollider>();
-    col->size = {0.08f, 0.2f, 1.2f * look.length};
-    col->center = {0, 0, 0.2f * look.length};
+    col->SetSize({0.08f, 0.2f, 1.2f * look.length});
+    col->SetCenter({0, 0, 0.2f * look.length});
     col->SetEnabled(false);
     auto* remover = holder->AddComponent<AutoDisablerOrDestroyer>();
     remover->IsToDestroy = true;
@@ -144,7 +144,7 @@ GameObject* BuildTrap() {
             auto* b = FigureBuilder::Piece("Bar_" + std::to_string(bar++), c, P::Cylinder, p,
                                            {0.04f, height, 0.04f}, look.cage, GameLayers::Props);
             b->tag = "Metal";
-            b->AddComponent<BoxCollider>()->size = {1, 2, 1};
+            b->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
         }
     }
     // Release parts: padlocks on the door, in front of the bars, facing the cage's forward.
@@ -170,8 +170,8 @@ GameObject* BuildBarrel() {
     root->layer = GameLayers::Explosive;
     root->tag = "Metal";
     auto* col = root->AddComponent<BoxCollider>();
-    col->size = {0.6f, 0.9f, 0.6f};
-    col->center = {0, 0.45f, 0};
+    col->SetSize({0.6f, 0.9f, 0.6f});
+    col->SetCenter({0, 0.45f, 0});
     Transform* t = &root->transform();
     const int layer = GameLayers::Explosive;
     FigureBuilder::Piece("Body", t, P::Cylinder, {0, 0.45f, 0}, {0.58f, 0.9f, 0.58f}, look.body, layer);
@@ -276,7 +276,7 @@ GameObject* BuildFlyingBox() {
     GameObject* hit = GameObject::Create("HitBox", b);
     hit->tag = "FlyingBox";
     hit->layer = GameLayers::FlyingBox;
-    hit->AddComponent<BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
+    hit->AddComponent<BoxCollider>()->SetSize({0.9f, 0.9f, 0.9f});
     struct Panel {
         glm::vec3 pos, size;
     };

@@ -49,7 +49,7 @@ struct FigureTemplatesTest : ::testing::Test {
             EXPECT_NE(part->GetComponentInChildren<MeshRenderer>(), nullptr) << name;
             Collider* hit = part->GetComponent<Collider>();
             ASSERT_NE(hit, nullptr) << name;
-            EXPECT_FALSE(hit->isTrigger);
+            EXPECT_FALSE(hit->isTrigger());
             auto* body = part->GetComponent<Rigidbody>();
             ASSERT_NE(body, nullptr) << name;
             EXPECT_TRUE(body->isKinematic()) << name;
@@ -61,7 +61,7 @@ struct FigureTemplatesTest : ::testing::Test {
                 // A lower limb hangs from the upper one, everything else from the torso.
                 const std::string n = name;
                 const std::string upper = n.rfind("Lower", 0) == 0 ? "Upper" + n.substr(5) : "Torso";
-                EXPECT_EQ(joint->connectedBody.get(),
+                EXPECT_EQ(joint->connectedBody(),
                           root->transform().Find(upper)->gameObject()->GetComponent<Rigidbody>())
                     << name;
                 EXPECT_NE(torsoBody, nullptr);

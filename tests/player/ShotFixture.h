@@ -90,7 +90,7 @@ struct ShotFixture : ::testing::Test {
         g->transform().SetLocalPosition(centre);
         g->tag = tag;
         g->layer = layer;
-        g->AddComponent<ls::BoxCollider>()->size = size;
+        g->AddComponent<ls::BoxCollider>()->SetSize(size);
         return g;
     }
     // A figure or prop standing at `feet`, facing the camera; its set-up runs on the frame after.

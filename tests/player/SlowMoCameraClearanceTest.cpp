@@ -32,7 +32,7 @@ struct SlowMoCameraClearanceTest : ::testing::Test {
     static GameObject* Block(const std::string& name, glm::vec3 at, glm::vec3 size) {
         GameObject* g = GameObject::Create(name);
         g->transform().SetPosition(at);
-        g->AddComponent<BoxCollider>()->size = size;
+        g->AddComponent<BoxCollider>()->SetSize(size);
         return g;
     }
 

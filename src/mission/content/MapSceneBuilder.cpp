@@ -37,22 +37,22 @@ void AddCollider(GameObject* go, const MapPiece& p) {
             break;  // 0.5 of the largest axis
         case LayoutSight::Shape::Kind::Capsule: {
             auto* cap = go->AddComponent<CapsuleCollider>();
-            cap->direction = s.axis;
+            cap->SetDirection(s.axis);
             // In the piece's unit space: the mesh is 1 across (2 tall for a capsule mesh).
-            cap->height = p.shape == PrimitiveType::Capsule ? 2.0f : 1.0f;
-            cap->radius = 0.5f;
+            cap->SetHeight(p.shape == PrimitiveType::Capsule ? 2.0f : 1.0f);
+            cap->SetRadius(0.5f);
             c = cap;
             break;
         }
         case LayoutSight::Shape::Kind::Box: {
             auto* box = go->AddComponent<BoxCollider>();
-            if (p.shape == PrimitiveType::Cylinder) box->size = {1, 2, 1};
-            if (p.shape == PrimitiveType::Plane) box->size = {10, 0.01f, 10};
+            if (p.shape == PrimitiveType::Cylinder) box->SetSize({1, 2, 1});
+            if (p.shape == PrimitiveType::Plane) box->SetSize({10, 0.01f, 10});
             c = box;
             break;
         }
     }
-    c->isTrigger = p.trigger;
+    c->SetTrigger(p.trigger);
 }
 
 GameObject* MakePoint(const std::string& name, Transform* parent, const LayoutPoint& at,

@@ -3,6 +3,24 @@
 
 namespace ls {
 
+void CharacterJoint::SetConnectedBody(Rigidbody* rb) {
+    const bool same = connectedBody_.get() == rb;
+    connectedBody_ = Ref<Rigidbody>(rb);
+    if (!same) Changed();
+}
+
+void CharacterJoint::SetLimits(float swingDegrees, float twistDegrees) {
+    if (swingLimit_ == swingDegrees && twistLimit_ == twistDegrees) return;
+    swingLimit_ = swingDegrees;
+    twistLimit_ = twistDegrees;
+    Changed();
+}
+
+void CharacterJoint::Changed() {
+    if (!userHandle) return;
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->JointChanged(this);
+}
+
 void CharacterJoint::OnEnable() {
     PhysicsWorld::Get().Add(this);
 }

@@ -15,11 +15,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 glm::vec3 Collider::WorldCenter() const {
-    return transform().TransformPoint(center);
+    return transform().TransformPoint(center_);
 }
 
-void Collider::MarkDirty() {
-    dirty_ = true;
+void Collider::Changed() {
     if (!userHandle) return;
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->ShapeChanged(this);
 }

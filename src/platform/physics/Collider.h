@@ -9,21 +9,17 @@ class Rigidbody;
 
 // A shape on a scene object that rays and overlaps can strike. It follows its object's transform (scale
 // included). A collider belongs to the nearest Rigidbody on its object or above it; without one it is
-// static.
+// static. Its fields change only through the setters, so the world hears of every change as it happens.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};  // local offset
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) { Set(isTrigger_, trigger); }
+    const glm::vec3& center() const { return center_; }  // local offset
+    void SetCenter(const glm::vec3& center) { Set(center_, center); }
 
     Rigidbody* attachedRigidbody() const;
     // World-space bounds centre, for quick checks.
     glm::vec3 WorldCenter() const;
-    // Called by the physics world when the shape's parameters changed after it was created. Calling it
-    // after changing size, radius, centre or isTrigger makes the next query see the change; otherwise
-    // the world notices at its next full comparison.
-    void MarkDirty();
-    bool Dirty() const { return dirty_; }
-    void ClearDirty() { dirty_ = false; }
 
     void* userHandle = nullptr;  // the physics backend's object
 
@@ -31,28 +27,56 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+
 private:
-    bool dirty_ = true;
+    // Out of the world the value is only kept: it is read when the collider joins.
+    void Changed();
+
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
 };
 
 class BoxCollider : public Collider {
     LS_COMPONENT(BoxCollider)
 public:
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void SetSize(const glm::vec3& size) { Set(size_, size); }
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
     LS_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { Set(radius_, radius); }
+
+private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
     LS_COMPONENT(CapsuleCollider)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included
-    int direction = 1;    // 0 = X, 1 = Y, 2 = Z
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { Set(radius_, radius); }
+    float height() const { return height_; }  // end to end, caps included
+    void SetHeight(float height) { Set(height_, height); }
+    int direction() const { return direction_; }  // 0 = X, 1 = Y, 2 = Z
+    void SetDirection(int direction) { Set(direction_, direction); }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 }  // namespace ls

@@ -48,10 +48,12 @@ struct Physics {
     // once, nearest first.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                                 int layerMask = LayerMask::Everything);
-    // Takes over, now, every watched transform and every collider, body and joint field (queries see
-    // written transforms anyway; fields otherwise wait for the next fixed step, see PhysicsWorld).
+    // Takes over, now, every watched transform and every body field (queries see written transforms and
+    // collider setters anyway; bodies' masses and drag otherwise wait for the next fixed step, see
+    // PhysicsWorld).
     static void SyncTransforms();
-    // When set, every query does what SyncTransforms does first: exact after any field write, slower.
+    // When set, every query does what SyncTransforms does first: slower, for code that wants bodies'
+    // fields read before each query.
     static bool autoSyncTransforms;
 };
 

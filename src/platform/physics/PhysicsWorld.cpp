@@ -45,6 +45,8 @@ void PhysicsWorld::OnComponentDestroyed(Component* c) {
         if (col->userHandle) Remove(col);
     } else if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
         if (rb->userHandle) Remove(rb);
+        // Handles to it read null now, unwritten, even where it never joined the world.
+        impl_->joints.BodyGone(rb);
     } else if (auto* j = dynamic_cast<CharacterJoint*>(c)) {
         if (j->userHandle) Remove(j);
     }
@@ -77,6 +79,9 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 void PhysicsWorld::ShapeChanged(Collider* c) {
     if (auto* r = static_cast<ColliderRecord*>(c->userHandle)) impl_->sync.ShapeChanged(r);
+}
+void PhysicsWorld::JointChanged(CharacterJoint* j) {
+    if (auto* r = static_cast<JointRecord*>(j->userHandle)) impl_->joints.Changed(r);
 }
 void PhysicsWorld::Add(Rigidbody* rb) {
     impl_->members.Add(rb);

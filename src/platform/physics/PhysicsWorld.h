@@ -24,9 +24,11 @@ class CharacterJoint;
 // sees each transform as it is at that moment, whenever it was written; only the written ones are looked
 // at.
 //
-// Collider sizes are read when the collider joins, before every query while it is new or changing (for
-// 16 fixed steps after that), at every fixed step, and at once on MarkDirty(). Layers and tags are read
-// live by the queries.
+// Collider sizes, centres and trigger flags, and joints' connected bodies and limits, are read when the
+// component joins and then only when a setter changed one: the next query or fixed step takes the
+// changed ones over, and no other. A joint whose connected body is destroyed is looked at again then too.
+// Bodies' masses, drag and gravity flags are read at fixed steps (and before a push or a switch to
+// dynamic). Layers and tags are read live by the queries.
 class PhysicsWorld : public EngineModule {
 public:
     PhysicsWorld();
@@ -40,7 +42,9 @@ public:
     // --- membership (called by the components)
     void Add(Collider* c);
     void Remove(Collider* c);
+    // A setter changed a field of a component in the world.
     void ShapeChanged(Collider* c);
+    void JointChanged(CharacterJoint* j);
     void Add(Rigidbody* rb);
     void Remove(Rigidbody* rb);
     void Add(CharacterJoint* j);

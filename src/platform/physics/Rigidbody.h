@@ -62,18 +62,32 @@ private:
     friend class bullet::WorldMembership;
 };
 
-// Ties two bodies at an anchor with limited swing and twist, for ragdolls.
+// Ties two bodies at an anchor with limited swing and twist, for ragdolls. The connected body and the
+// limits change only through the setters, so the world hears of each change; a connected body that is
+// destroyed reads null, and the world notices that itself.
 class CharacterJoint : public Component {
     LS_COMPONENT(CharacterJoint)
 public:
-    Ref<Rigidbody> connectedBody;
-    glm::vec3 anchor{0.0f};    // in this object's local space
-    float swingLimit = 40.0f;  // degrees
-    float twistLimit = 30.0f;
+    // Null when unset or destroyed: the part hangs from the world then.
+    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    void SetConnectedBody(Rigidbody* rb);
+    glm::vec3 anchor{0.0f};                           // in this object's local space
+    float swingLimit() const { return swingLimit_; }  // degrees
+    float twistLimit() const { return twistLimit_; }
+    void SetLimits(float swingDegrees, float twistDegrees);
+
     void* userHandle = nullptr;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // Out of the world the value is only kept: it is read when the joint joins.
+    void Changed();
+
+    Ref<Rigidbody> connectedBody_;
+    float swingLimit_ = 40.0f;
+    float twistLimit_ = 30.0f;
 };
 
 }  // namespace ls

@@ -5,8 +5,8 @@
 
 #include "actors/AutoDisablerOrDestroyer.h"
 #include "actors/GameLayers.h"
-#include "platform/audio/AudioSource.h"
 #include "audio/ClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,9 +29,9 @@ const Prefab& ShellPrefab() {
                               r->material().color = Color(0.85f, 0.65f, 0.25f, 1);
                               r->material().smoothness = 0.7f;
                               auto* c = root->AddComponent<CapsuleCollider>();
-                              c->radius = 0.006f;
-                              c->height = 0.05f;
-                              c->direction = 2;
+                              c->SetRadius(0.006f);
+                              c->SetHeight(0.05f);
+                              c->SetDirection(2);
                               auto* rb = root->AddComponent<Rigidbody>();
                               rb->mass = kShellMass;
                               rb->angularDrag = 0.5f;

@@ -115,7 +115,7 @@ GameObject* Ground() {
     GameObject* g = GameObject::Create("Ground");
     g->layer = GameLayers::Ground;
     g->transform().SetPosition({0, -0.5f, 0});
-    g->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    g->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     return g;
 }
 
@@ -137,8 +137,8 @@ TEST_F(EnemyDeath, TheDeadFigureFallsAsOneJointedBody) {
     for (const Ref<Rigidbody>& rb : e->myBodyParts) {
         const CharacterJoint* j = rb->GetComponent<CharacterJoint>();
         if (!j) continue;
-        ASSERT_TRUE(j->connectedBody);
-        Transform* to = &j->connectedBody->transform();
+        ASSERT_TRUE(j->connectedBody());
+        Transform* to = &j->connectedBody()->transform();
         const glm::vec3 world = rb->transform().TransformPoint(j->anchor);
         holds.push_back({&rb->transform(), to, j->anchor, to->InverseTransformPoint(world)});
     }

@@ -31,7 +31,7 @@ struct TwoParts {
         lower = BodyBox("lower", {0, 0.5f, 0}, true, 1.0f, {0.3f, 0.9f, 0.3f}, &upper->transform());
         if (joined) {
             joint = lower->gameObject()->AddComponent<CharacterJoint>();
-            joint->connectedBody = upper;
+            joint->SetConnectedBody(upper);
             joint->anchor = {0, 0.5f, 0};  // the lower part's top
         }
         e.EndBuild();
@@ -81,8 +81,7 @@ TEST_F(CharacterJointTest, LimitsKeepTheBend) {
     // Hanging from a fixed upper part, the lower one is kicked sideways: it swings, but no further
     // than the swing limit from where it started.
     TwoParts parts(true);
-    parts.joint->swingLimit = 20.0f;
-    parts.joint->twistLimit = 10.0f;
+    parts.joint->SetLimits(20.0f, 10.0f);
     engine.Step();
     parts.lower->SetKinematic(false);
     parts.lower->AddForce({6, 0, 0}, ForceMode::Impulse);
@@ -110,7 +109,7 @@ TEST_F(CharacterJointTest, RagdollOfTenPartsFallsAsOne) {
                                 1.0f, {0.3f, 0.38f, 0.3f}, parent);
         if (!parts.empty()) {
             auto* j = rb->gameObject()->AddComponent<CharacterJoint>();
-            j->connectedBody = parts.back();
+            j->SetConnectedBody(parts.back());
             j->anchor = {0, -0.2f, 0};
         }
         parts.push_back(rb);
@@ -144,7 +143,7 @@ TEST_F(CharacterJointTest, WalkingFigureIsHitWhereItIsThenFallsAndGoes) {
     Rigidbody* head = BodyBox("head", {0, 1.8f, 0}, true, 1.0f, {0.25f, 0.25f, 0.25f}, &chest->transform());
     for (auto [part, to, anchorY] : {std::tuple{chest, hips, -0.2f}, std::tuple{head, chest, -0.15f}}) {
         auto* j = part->gameObject()->AddComponent<CharacterJoint>();
-        j->connectedBody = to;
+        j->SetConnectedBody(to);
         j->anchor = {0, anchorY, 0};
     }
     engine.EndBuild();
@@ -211,7 +210,7 @@ TEST_F(CharacterJointTest, AJointFollowsItsConnectedBodyAtTheNextFixedStep) {
     shelf->AddComponent<Rigidbody>()->SetKinematic(true);
     shelf->SetActive(false);
     Rigidbody* away = shelf->GetComponent<Rigidbody>();
-    parts.joint->connectedBody = away;
+    parts.joint->SetConnectedBody(away);
     engine.Step();
     parts.lower->SetKinematic(false);
     auto active = [&] {
@@ -219,13 +218,35 @@ TEST_F(CharacterJointTest, AJointFollowsItsConnectedBodyAtTheNextFixedStep) {
         return PhysicsWorld::Get().GetStats().activeJoints;
     };
     EXPECT_EQ(active(), 0u);  // its connected body is not in the world: idle
-    parts.joint->connectedBody = parts.upper;
+    parts.joint->SetConnectedBody(parts.upper);
     EXPECT_EQ(active(), 1u);
-    parts.joint->connectedBody = away;
+    parts.joint->SetConnectedBody(away);
     EXPECT_EQ(active(), 0u);
     Destroy(shelf);
     EXPECT_EQ(active(), 1u);
-    EXPECT_EQ(parts.joint->connectedBody.get(), nullptr);
+    EXPECT_EQ(parts.joint->connectedBody(), nullptr);
+}
+
+// Limits set on a joint that already holds its parts reach the constraint: kicked as in the test above,
+// the lower part stops at the new, narrower swing instead of the default 40 degrees.
+TEST_F(CharacterJointTest, LimitsSetOnAHoldingJointTakeEffect) {
+    TwoParts parts(true);
+    engine.Step();
+    parts.lower->SetKinematic(false);
+    engine.Step();
+    ASSERT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 1u);
+    parts.joint->SetLimits(20.0f, 10.0f);
+    EXPECT_EQ(parts.joint->swingLimit(), 20.0f);
+    EXPECT_EQ(parts.joint->twistLimit(), 10.0f);
+    parts.lower->AddForce({6, 0, 0}, ForceMode::Impulse);
+    float widest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        engine.Step();
+        const glm::vec3 down = parts.lower->transform().rotation() * glm::vec3(0, -1, 0);
+        widest = std::max(widest, Vec::Angle(down, {0, -1, 0}));
+    }
+    EXPECT_GT(widest, 10.0f);
+    EXPECT_LT(widest, 26.0f);
 }
 
 }  // namespace

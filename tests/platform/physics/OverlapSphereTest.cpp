@@ -23,7 +23,7 @@ bool Contains(const std::vector<Collider*>& v, const GameObject* go) {
 TEST_F(OverlapSphereTest, FindsTriggersAndRespectsTheMask) {
     GameObject* solid = Box("solid", {2, 0, 0});
     GameObject* trigger = Ball("trigger", {0, 2, 0});
-    trigger->GetComponent<Collider>()->isTrigger = true;
+    trigger->GetComponent<Collider>()->SetTrigger(true);
     GameObject* otherLayer = Box("other layer", {-2, 0, 0}, glm::vec3(1), 9);
     GameObject* far = Box("far", {10, 0, 0});
 
@@ -46,8 +46,8 @@ TEST_F(OverlapSphereTest, TouchingIsDecidedOnTheExactShape) {
     GameObject* pill = GameObject::Create("pill");
     pill->transform().SetPosition({10, 0, 0});
     auto* cap = pill->AddComponent<CapsuleCollider>();
-    cap->radius = 0.5f;
-    cap->height = 4.0f;  // segment from y = -1.5 to 1.5
+    cap->SetRadius(0.5f);
+    cap->SetHeight(4.0f);  // segment from y = -1.5 to 1.5
     const float corner = std::sqrt(3.0f);
     struct Case {
         const char* name;

@@ -19,7 +19,7 @@ inline ls::GameObject* Box(const std::string& name, const glm::vec3& pos,
     ls::GameObject* go = ls::GameObject::Create(name, parent);
     go->layer = layer;
     go->transform().SetPosition(pos);
-    go->AddComponent<ls::BoxCollider>()->size = size;
+    go->AddComponent<ls::BoxCollider>()->SetSize(size);
     return go;
 }
 
@@ -28,7 +28,7 @@ inline ls::GameObject* Ball(const std::string& name, const glm::vec3& pos, float
     ls::GameObject* go = ls::GameObject::Create(name);
     go->layer = layer;
     go->transform().SetPosition(pos);
-    go->AddComponent<ls::SphereCollider>()->radius = radius;
+    go->AddComponent<ls::SphereCollider>()->SetRadius(radius);
     return go;
 }
 

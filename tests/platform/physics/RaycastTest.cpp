@@ -114,15 +114,15 @@ TEST_F(RaycastTest, BoxTurned45DegreesIsHitOnItsEdge) {
 
 TEST_F(RaycastTest, SphereAndCapsuleFollowScaleAndCentre) {
     GameObject* ball = Ball("ball", {0, 0, 10}, 0.5f);
-    ball->transform().SetLocalScale({1, 3, 2});                // the largest axis scales the radius
-    ball->GetComponent<SphereCollider>()->center = {0, 0, 1};  // local, so 1 * scale.z = 2 in the world
+    ball->transform().SetLocalScale({1, 3, 2});                  // the largest axis scales the radius
+    ball->GetComponent<SphereCollider>()->SetCenter({0, 0, 1});  // local, so 1 * scale.z = 2 in the world
 
     GameObject* pill = GameObject::Create("pill");
     pill->transform().SetPosition({10, 0, 0});
     auto* cap = pill->AddComponent<CapsuleCollider>();
-    cap->radius = 0.5f;
-    cap->height = 3.0f;
-    cap->direction = 2;  // along Z
+    cap->SetRadius(0.5f);
+    cap->SetHeight(3.0f);
+    cap->SetDirection(2);  // along Z
 
     const ShapeCase cases[] = {
         {"ball front", {0, 0, 0}, {0, 0, 1}, true, {0, 0, 10.5f}, {0, 0, -1}},
@@ -152,7 +152,7 @@ TEST_F(RaycastTest, RayStartingInsideAColliderIgnoresIt) {
 
 TEST_F(RaycastTest, TriggersAreHitByDefault) {
     GameObject* zone = Box("zone", {0, 0, 5});
-    zone->GetComponent<Collider>()->isTrigger = true;
+    zone->GetComponent<Collider>()->SetTrigger(true);
     Box("behind", {0, 0, 8});
     EXPECT_EQ(HitCollider({0, 0, 0}, {0, 0, 1}), zone->GetComponent<Collider>());
 }
@@ -400,13 +400,12 @@ TEST_F(RaycastTest, ShapeChangesAreSeen) {
     GameObject* box = Box("box", {0, 0, 5});
     auto* col = box->GetComponent<BoxCollider>();
     engine.Step();
-    col->size = {1, 1, 4};
-    col->MarkDirty();
+    col->SetSize({1, 1, 4});
     RaycastHit h;
     ASSERT_TRUE(Hit({0, 0, 0}, {0, 0, 1}, h));
     EXPECT_NEAR(h.distance, 3.0f, kEps);
-    col->center = {0, 3, 0};
-    engine.StepFor(0.1);  // noticed at the next fixed step without being told
+    col->SetCenter({0, 3, 0});
+    engine.StepFor(0.1);
     EXPECT_FALSE(Hit({0, 0, 0}, {0, 0, 1}, h));
     EXPECT_TRUE(Hit({0, 3, 0}, {0, 0, 1}, h));
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -66,7 +65,5 @@ constexpr int kColliderTag = 1, kBodyTag = 2;
 constexpr float kMinBulletSize = 1e-4f;
 // Rays given as unbounded get this length.
 constexpr float kUnboundedRay = 1e7f;
-// Fixed steps a new or changed collider's fields stay read before every query.
-constexpr uint16_t kQuietParamChecks = 16;
 
 }  // namespace ls::bullet

@@ -14,9 +14,8 @@ namespace ls::bullet {
 
 struct BodyRecord;
 
-// A collider's fields as last read. They sit in one array in the membership's order, apart from the
-// records, so a fixed step's comparison of thousands of colliders streams through it and touches a
-// record only where something changed.
+// A collider's fields as the world last took them over, which its shapes are built from; they sit in one
+// array in the membership's order, apart from the records.
 struct ColliderFields {
     Collider* c = nullptr;
     glm::vec3 center{0.0f}, size{1.0f};
@@ -42,11 +41,10 @@ struct ColliderRecord {
     int childIndex = -1;
     WorldShape world;  // what queries test, and what the Bullet shape was built from
     ColliderRecord* nextAtNode = nullptr;
-    uint16_t paramsQuiet = 0;  // fixed steps without a change while its fields are read before queries
 
     UniqueList<ColliderRecord>::Mark queued;         // to have its Bullet object placed again
     UniqueList<ColliderRecord>::Mark resolveQueued;  // to have its owner body looked up again
-    UniqueList<ColliderRecord>::Mark paramsHot;      // fields read before every query
+    UniqueList<ColliderRecord>::Mark changed;        // a setter changed its fields
 };
 
 }  // namespace ls::bullet

@@ -11,15 +11,7 @@ namespace ls::bullet {
 
 struct BodyRecord;
 
-// What a fixed step compares of a joint, kept in one array apart from the records (as with colliders).
-struct JointFields {
-    CharacterJoint* j = nullptr;
-    Rigidbody* handle = nullptr;       // where the connected body's handle pointed when last compared
-    float swing = 0.0f, twist = 0.0f;  // limits as the constraint has them
-    bool constrained = false;
-};
-
-// The world's side of one CharacterJoint; its fields are at the same index in the joint set's list.
+// The world's side of one CharacterJoint.
 struct JointRecord {
     CharacterJoint* j = nullptr;
     size_t index = 0;
@@ -30,6 +22,7 @@ struct JointRecord {
     Rigidbody* connected = nullptr;  // the connected body, as last resolved
 
     UniqueList<JointRecord>::Mark evalQueued;
+    UniqueList<JointRecord>::Mark changed;  // a setter changed the joint's fields
 };
 
 }  // namespace ls::bullet

@@ -28,10 +28,6 @@ void JointSet::Add(CharacterJoint* j) {
     byObject_[j->gameObject()].push_back(rec.get());
     Queue(rec.get());
     joints_.push_back(std::move(rec));
-    JointFields f;
-    f.j = j;
-    f.handle = j->connectedBody.RawUnchecked();
-    fields_.push_back(f);
 }
 
 void JointSet::Remove(CharacterJoint* j) {
@@ -39,6 +35,7 @@ void JointSet::Remove(CharacterJoint* j) {
     if (!jr) return;
     DestroyConstraint(jr);
     toEvaluate_.Erase(jr);
+    changed_.Erase(jr);
     SetConnected(jr, nullptr);
     auto it = byObject_.find(j->gameObject());
     if (it != byObject_.end()) {
@@ -48,10 +45,8 @@ void JointSet::Remove(CharacterJoint* j) {
     j->userHandle = nullptr;
     const size_t i = jr->index;
     std::swap(joints_[i], joints_.back());
-    std::swap(fields_[i], fields_.back());
     joints_[i]->index = i;
     joints_.pop_back();
-    fields_.pop_back();
 }
 
 void JointSet::DestroyAll() {
@@ -103,34 +98,17 @@ void JointSet::EvaluatePending() {
     for (JointRecord* j : toEvaluate_.TakeAll()) EvaluateNowOrLater(j);  // retried when not ready
 }
 
-void JointSet::CheckParams() {
-    // A connected body's handle reads null once the body is gone, without the handle being written;
-    // bodies come and go rarely, so while none did only where the handles point is compared, and the
-    // bodies and records are not looked at.
-    const bool bodiesChanged = Rigidbody::changes() != seenBodyChanges_;
-    seenBodyChanges_ = Rigidbody::changes();
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        // As with colliders: scattered components, so they are asked for ahead; the fields read lie
-        // past the component's base.
-        if (i + 16 < fields_.size()) {
-            const char* ahead = reinterpret_cast<const char*>(&fields_[i + 16].j->connectedBody);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 40);
-        }
-        JointFields& f = fields_[i];
-        const CharacterJoint* cj = f.j;
-        Rigidbody* handle = cj->connectedBody.RawUnchecked();
-        if (handle != f.handle || bodiesChanged) {
-            f.handle = handle;
-            JointRecord* jr = joints_[i].get();
-            if (cj->connectedBody.get() != jr->connected) Queue(jr);
-        }
-        if (f.constrained && (f.swing != cj->swingLimit || f.twist != cj->twistLimit)) {
-            f.swing = cj->swingLimit;
-            f.twist = cj->twistLimit;
-            SetLimits(*joints_[i]->c, f.swing, f.twist);
-        }
-    }
+void JointSet::TakeChanged() {
+    changed_.Drain([&](JointRecord* jr) {
+        const CharacterJoint* j = jr->j;
+        if (j->connectedBody() != jr->connected) Queue(jr);
+        if (jr->c) SetLimits(*jr->c, j->swingLimit(), j->twistLimit());
+    });
+}
+
+void JointSet::BodyGone(const Rigidbody* rb) {
+    if (auto it = byConnected_.find(rb); it != byConnected_.end())
+        for (JointRecord* j : it->second) Queue(j);
 }
 
 void JointSet::DestroyConstraint(JointRecord* j) {
@@ -138,7 +116,6 @@ void JointSet::DestroyConstraint(JointRecord* j) {
     if (j->inWorld) w_.scene.world().removeConstraint(j->c.get());
     j->inWorld = false;
     j->c.reset();
-    fields_[j->index].constrained = false;
     for (BodyRecord* b : {j->a, j->b})
         if (b) std::erase(b->joints, j);
     j->a = j->b = nullptr;
@@ -174,7 +151,7 @@ bool JointSet::Evaluate(JointRecord* jr) {
     BodyRecord* a = Rec(own);
     // An unset or destroyed connected body ties the part to the world; a connected body that is not in
     // the world (inactive) leaves the joint idle.
-    Rigidbody* connected = j->connectedBody.get();
+    Rigidbody* connected = j->connectedBody();
     SetConnected(jr, connected);
     BodyRecord* b = Rec(connected);
     const bool valid = a && (!connected || b) && a != b;
@@ -202,11 +179,7 @@ bool JointSet::Evaluate(JointRecord* jr) {
     } else {
         jr->c = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
     }
-    JointFields& f = fields_[jr->index];
-    f.constrained = true;
-    f.swing = j->swingLimit;
-    f.twist = j->twistLimit;
-    SetLimits(*jr->c, f.swing, f.twist);
+    SetLimits(*jr->c, j->swingLimit(), j->twistLimit());
     jr->a = a;
     jr->b = b;
     a->joints.push_back(jr);

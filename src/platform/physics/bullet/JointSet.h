@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +30,12 @@ public:
     void BodyLeaving(BodyRecord* b);
     void EvaluatePending();
     bool AnyPending() const { return !toEvaluate_.empty(); }
-    // Connected bodies and limits, read at fixed steps.
-    void CheckParams();
+    // A setter changed the joint's connected body or limits: taken over at the next sync.
+    void Changed(JointRecord* j) { changed_.Push(j); }
+    bool AnyChanged() const { return !changed_.empty(); }
+    void TakeChanged();
+    // The body is destroyed: the joints connected to it read null there now.
+    void BodyGone(const Rigidbody* rb);
 
     // The body left or joined Bullet's world; its constraints follow.
     void Suspend(BodyRecord* b);
@@ -51,9 +54,8 @@ private:
 
     PhysicsParts& w_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
-    std::vector<JointFields> fields_;  // at the records' indices
-    uint64_t seenBodyChanges_ = 0;
     UniqueList<JointRecord> toEvaluate_{&JointRecord::evalQueued};
+    UniqueList<JointRecord> changed_{&JointRecord::changed};
     // Who to look at when a body comes or goes, without walking every joint.
     std::unordered_map<const GameObject*, std::vector<JointRecord*>> byObject_;
     std::unordered_map<const Rigidbody*, std::vector<JointRecord*>> byConnected_;

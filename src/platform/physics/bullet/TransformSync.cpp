@@ -9,10 +9,8 @@ namespace ls::bullet {
 void TransformSync::Sync(SyncDepth depth) {
     Check(depth == SyncDepth::Everything);
     GrowNodeLists();
-    if (depth == SyncDepth::Written)
-        CheckHotParams();
-    else
-        CheckParams();
+    TakeChangedFields();
+    if (depth != SyncDepth::Written) CheckBodyFields();
     w_.members.ResolvePending();
     ProcessChanges(false);
     Flush();
@@ -20,13 +18,11 @@ void TransformSync::Sync(SyncDepth depth) {
 }
 
 void TransformSync::SyncForQuery() {
-    // Component fields (sizes, masses) are read at fixed steps, on MarkDirty and while a collider is
-    // new; between them only written transforms are taken over.
+    // Bodies' masses and drag do not change what a query finds, so they wait for the fixed step.
     if (Physics::autoSyncTransforms) {
         Sync(SyncDepth::Everything);
         return;
     }
-    CheckHotParams();
     if (PendingWork() || tree_.AnyWritten()) Sync(SyncDepth::Written);
 }
 
@@ -35,8 +31,8 @@ void TransformSync::SyncIfPending() {
 }
 
 bool TransformSync::PendingWork() const {
-    return treeDirty_ || w_.members.AnyPending() || w_.joints.AnyPending() || !dirtyColliders_.empty() ||
-           !dirtyBodies_.empty();
+    return treeDirty_ || w_.members.AnyPending() || w_.joints.AnyPending() || w_.joints.AnyChanged() ||
+           !changedColliders_.empty() || !dirtyColliders_.empty() || !dirtyBodies_.empty();
 }
 
 // ---------------------------------------------------------------- watched transforms
@@ -88,7 +84,7 @@ void TransformSync::Watch(BodyRecord* b) {
 
 void TransformSync::Forget(ColliderRecord* r) {
     dirtyColliders_.Erase(r);
-    paramsHot_.Erase(r);
+    changedColliders_.Erase(r);
     Unlink(r);
     tree_.Release(r->node);
     if (tree_.WantsRebuild()) treeDirty_ = true;
@@ -196,36 +192,33 @@ struct FieldChange {
     bool trigger = false;
 };
 
-// Takes the collider's fields over, reading only the collider and its entry in the field list.
 FieldChange TakeFields(ColliderFields& f) {
-    Collider* c = f.c;
+    const Collider* c = f.c;
     FieldChange ch;
-    ch.any = c->Dirty();
-    if (ch.any) c->ClearDirty();  // a store only when needed keeps thousands of colliders' memory clean
     auto take = [&ch](auto& mine, const auto& theirs) {
         if (!(mine == theirs)) {
             mine = theirs;
             ch.any = true;
         }
     };
-    take(f.center, c->center);
+    take(f.center, c->center());
     switch (f.kind) {
         case ShapeKind::Box:
-            take(f.size, static_cast<BoxCollider*>(c)->size);
+            take(f.size, static_cast<const BoxCollider*>(c)->size());
             break;
         case ShapeKind::Sphere:
-            take(f.radius, static_cast<SphereCollider*>(c)->radius);
+            take(f.radius, static_cast<const SphereCollider*>(c)->radius());
             break;
         case ShapeKind::Capsule: {
-            auto* cap = static_cast<CapsuleCollider*>(c);
-            take(f.radius, cap->radius);
-            take(f.height, cap->height);
-            take(f.direction, cap->direction);
+            const auto* cap = static_cast<const CapsuleCollider*>(c);
+            take(f.radius, cap->radius());
+            take(f.height, cap->height());
+            take(f.direction, cap->direction());
             break;
         }
     }
-    if (f.trigger != c->isTrigger) {
-        f.trigger = c->isTrigger;
+    if (f.trigger != c->isTrigger()) {
+        f.trigger = c->isTrigger();
         ch.any = ch.trigger = true;
     }
     return ch;
@@ -249,42 +242,17 @@ void TransformSync::Changed(ColliderRecord* r, bool trigger) {
     }
 }
 
-void TransformSync::MakeParamsHot(ColliderRecord* r) {
-    r->paramsQuiet = 0;
-    paramsHot_.Push(r);
+// Every write goes through a setter, so only the colliders and joints on the changed lists are read; the
+// thousands that did not change are not touched.
+void TransformSync::TakeChangedFields() {
+    changedColliders_.Drain([&](ColliderRecord* r) { ReadParams(r); });
+    w_.joints.TakeChanged();
 }
 
-// Colliders are usually sized right after they are added, so new and recently changed ones have their
-// fields read before every query; the rest at fixed steps.
-void TransformSync::CheckHotParams() {
-    for (ColliderRecord* r : paramsHot_)
-        if (ReadParams(r)) r->paramsQuiet = 0;
-}
-
-void TransformSync::CheckParams() {
-    // Counted as quiet first; a change below starts the count again.
-    for (ColliderRecord* r : paramsHot_) ++r->paramsQuiet;
-    std::vector<ColliderFields>& fields = w_.members.colliderFields();
-    const auto& colliders = w_.members.colliders();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        // Colliders lie scattered over the heap; asking for them a few ahead overlaps the misses of a
-        // big map's thousands. The fields compared sit past the component's base.
-        if (i + 16 < fields.size()) {
-            const char* ahead = reinterpret_cast<const char*>(&fields[i + 16].c->isTrigger);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 56);
-        }
-        const FieldChange ch = TakeFields(fields[i]);
-        if (!ch.any) continue;
-        ColliderRecord* r = colliders[i].get();
-        Changed(r, ch.trigger);
-        MakeParamsHot(r);
-    }
-    paramsHot_.EraseIf([](ColliderRecord* r) { return r->paramsQuiet >= kQuietParamChecks; });
+void TransformSync::CheckBodyFields() {
     // A kinematic body's mass, drag and gravity do nothing until it turns dynamic, and SetKinematic
     // reads them then, so only dynamic bodies are looked at.
     for (BodyRecord* b : w_.members.dynamicBodies()) w_.forces.ReadParams(b, false);
-    w_.joints.CheckParams();
     if (w_.scene.TakeGravity(Physics::gravity))
         for (auto& b : w_.members.bodies()) w_.forces.ApplyGravity(b.get());
 }

@@ -12,9 +12,9 @@ struct PhysicsParts;
 
 // How much a sync takes over from the scene.
 enum class SyncDepth {
-    Written,     // written transforms, and the fields of new or changing colliders
-    Fields,      // written transforms, and every collider, body and joint field
-    Everything,  // every watched transform compared, and every field
+    Written,     // written transforms, and the fields setters changed
+    Fields,      // as Written, and the dynamic bodies' fields and gravity
+    Everything,  // as Fields, with every watched transform compared
 };
 
 // Keeps the world in step with the scene: the watched transforms, the component fields, and the work
@@ -24,7 +24,7 @@ public:
     explicit TransformSync(PhysicsParts& w) : w_(w) {}
 
     void Sync(SyncDepth depth);
-    // Before a query: only what was written or is still to be resolved.
+    // Before a query: only what was written, changed or is still to be resolved.
     void SyncForQuery();
     // Membership work is waiting (joins, leaves, owners to find).
     void SyncIfPending();
@@ -40,9 +40,8 @@ public:
 
     // Takes the collider's fields over; true when any changed.
     bool ReadParams(ColliderRecord* r);
-    void MakeParamsHot(ColliderRecord* r);
-    // A collider's fields changed (MarkDirty): read them now.
-    void ShapeChanged(ColliderRecord* r) { ReadParams(r); }
+    // A setter changed the collider's fields: they are taken over at the next sync.
+    void ShapeChanged(ColliderRecord* r) { changedColliders_.Push(r); }
 
     const TransformTree& tree() const { return tree_; }
     TransformTree& tree() { return tree_; }
@@ -63,8 +62,8 @@ private:
     void Link(BodyRecord* b);
     void Unlink(ColliderRecord* r);
     void Unlink(BodyRecord* b);
-    void CheckParams();
-    void CheckHotParams();
+    void TakeChangedFields();
+    void CheckBodyFields();
     // The collider's fields changed: its Bullet side is to be placed or built again.
     void Changed(ColliderRecord* r, bool trigger);
     void ProcessChanges(bool fromWriteBack);
@@ -77,7 +76,7 @@ private:
     std::vector<ColliderRecord*> nodeColliders_;
     UniqueList<ColliderRecord> dirtyColliders_{&ColliderRecord::queued};
     UniqueList<BodyRecord> dirtyBodies_{&BodyRecord::queued};
-    UniqueList<ColliderRecord> paramsHot_{&ColliderRecord::paramsHot};
+    UniqueList<ColliderRecord> changedColliders_{&ColliderRecord::changed};
     bool treeDirty_ = false;
 };
 

@@ -30,7 +30,6 @@ void WorldMembership::Add(Collider* c) {
     c->userHandle = r;
     w_.sync.Watch(r);
     QueueResolve(r);
-    w_.sync.MakeParamsHot(r);
 }
 
 void WorldMembership::Remove(Collider* c) {

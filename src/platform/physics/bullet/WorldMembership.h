@@ -38,8 +38,7 @@ public:
     void SortDynamic();
 
     const std::vector<std::unique_ptr<ColliderRecord>>& colliders() const { return colliders_; }
-    // The colliders' fields as last read, at their records' indices.
-    std::vector<ColliderFields>& colliderFields() { return fields_; }
+    // The collider's fields as the world last took them over.
     ColliderFields& fields(const ColliderRecord* r) { return fields_[r->index]; }
     const std::vector<std::unique_ptr<BodyRecord>>& bodies() const { return bodies_; }
     const std::vector<BodyRecord*>& dynamicBodies() const { return dynamicBodies_; }
