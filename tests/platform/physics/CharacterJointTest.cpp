@@ -249,4 +249,38 @@ TEST_F(CharacterJointTest, LimitsSetOnAHoldingJointTakeEffect) {
     EXPECT_LT(widest, 26.0f);
 }
 
+// However its connected body was when it was destroyed, the joint's handle reads null without being
+// written, and the lower part then hangs from the world where it is instead of dropping away.
+TEST(CharacterJointEnd, ADestroyedConnectedBodyLeavesThePartHangingFromTheWorld) {
+    enum class Was { InTheWorld, Disabled, NeverJoined };
+    for (auto [name, was, heldBefore] : {std::tuple{"in the world", Was::InTheWorld, 1u},
+                                         {"disabled", Was::Disabled, 0u},
+                                         {"never joined", Was::NeverJoined, 0u}}) {
+        SCOPED_TRACE(name);
+        HeadlessEngine local;
+        local.SetClock(std::make_unique<FixedClock>(0.02));
+        TwoParts parts(true);
+        local.BeginBuild();
+        GameObject* shelf = GameObject::Create("shelf");
+        shelf->transform().SetPosition({3, 1.5f, 0});
+        if (was == Was::NeverJoined) shelf->SetActive(false);
+        auto* held = shelf->AddComponent<Rigidbody>();
+        held->SetKinematic(true);
+        local.EndBuild();
+        if (was == Was::Disabled) shelf->SetActive(false);
+        parts.joint->SetConnectedBody(held);
+        local.Step();
+        parts.lower->SetKinematic(false);
+        local.StepFor(0.1);
+        ASSERT_EQ(PhysicsWorld::Get().GetStats().activeJoints, heldBefore);
+
+        const float gap = parts.Gap();  // an idle joint let the part start to drop
+        Destroy(shelf);
+        local.StepFor(1.0);
+        EXPECT_EQ(parts.joint->connectedBody(), nullptr);
+        EXPECT_EQ(PhysicsWorld::Get().GetStats().activeJoints, 1u);
+        EXPECT_NEAR(parts.Gap(), gap, 0.05f);
+    }
+}
+
 }  // namespace

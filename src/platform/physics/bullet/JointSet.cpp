@@ -177,7 +177,10 @@ bool JointSet::Evaluate(JointRecord* jr) {
         const btTransform frameB = pose(b).inverse() * frameWorld;
         jr->c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
     } else {
-        jr->c = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
+        // Bullet's one-body form pins the joint at the world's origin; against the fixed body it stays where
+        // the part is.
+        jr->c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA,
+                                                        frameWorld);
     }
     SetLimits(*jr->c, j->swingLimit(), j->twistLimit());
     jr->a = a;
