@@ -99,6 +99,7 @@ const char* FigurePose::PoseName(Pose p) {
 
 void FigurePose::Setup(const FigureBody& body, Animator* a) {
     animator_ = a;
+    animatorHere_ = nullptr;
     chosen_ = false;
     linkedBelow_ = UINT64_MAX;
     for (int p = 0; p < kPartCount; ++p) {
@@ -357,22 +358,32 @@ bool FigurePose::AllBelow() const {
 }
 
 void FigurePose::LateUpdate() {
-    Animator* a = animator_.get();
-    // A dead enemy's animator is switched off; its body is the physics' now.
-    if (!a || !a->enabled()) return;
+    const uint32_t objectVersion = gameObject()->componentsVersion();
+    Animator* a = objectVersion == animatorObjectVersion_ ? animatorHere_ : nullptr;
+    const bool known = a != nullptr;
+    if (!known) {
+        animatorHere_ = nullptr;
+        a = animator_.get();
+        // A dead enemy's animator is switched off; its body is the physics' now.
+        if (!a || !a->enabled()) return;
+    }
     // Only a body's switch or end can loosen the figure, and those move Rigidbody::changes().
     if (LinkParts(transform().belowVersion())) {
         loose_ = Loose();
         heldBelow_ = UINT64_MAX;
     }
     const bool loose = loose_;
-    if (!chosen_ || a->changes() != seenChanges_ || loose != seenLoose_) {
+    if (!chosen_ || (!known && a->changes() != seenChanges_) || loose != seenLoose_) {
         const Pose next = Choose(*a, loose, shouldered.get() != nullptr);
         if (next != pose_) resting_ = false;
         pose_ = next;
         chosen_ = true;
         seenChanges_ = a->changes();
         seenLoose_ = loose;
+    }
+    if (!known && a->gameObject() == gameObject()) {
+        animatorHere_ = a;
+        animatorObjectVersion_ = objectVersion;
     }
     if (pose_ == Pose::Loose) {
         current_ = Angles{};

@@ -31,7 +31,9 @@ private:
     // What a settled figure reads every frame, together in the component's first line of its own (a
     // crowd of a thousand then stays in cache).
     Ref<Animator> animator_;
-    uint64_t seenChanges_ = 0;
+    // The animator, while it is on this object and alive, enabled and unchanged since it was last read:
+    // until the object's componentsVersion() moves from the one beside it, it need not be read again.
+    Animator* animatorHere_ = nullptr;
     uint64_t seenBodies_ = UINT64_MAX;  // Rigidbody::changes() when the parts were last linked
     // The figure's belowVersion() when the pose was last found held, while every part and the rifle
     // are below it: until it moves, nothing of them was written and nothing need be read.
@@ -40,6 +42,7 @@ private:
     // no part was swapped, moved out or destroyed.
     uint64_t linkedBelow_ = UINT64_MAX;
     Pose pose_ = Pose::Idle;
+    uint32_t animatorObjectVersion_ = 0;
     bool chosen_ = false;  // the pose was chosen since the animator or the held gun was set
     bool loose_ = false;
     bool seenLoose_ = false;
@@ -108,6 +111,7 @@ private:
     bool PartsBelow() const;
     bool AllBelow() const;
 
+    uint64_t seenChanges_ = 0;
     std::array<Ref<GameObject>, kPartCount> parts_;
     Angles current_{};
     std::array<PartLink, kPartCount> links_{};

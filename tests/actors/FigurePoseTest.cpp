@@ -224,6 +224,25 @@ TEST_F(FigurePoseTest, APartWithoutABodyDestroyedWhileThePoseIsHeldIsLetGo) {
     EXPECT_LT(Wrist(e, 'R').y, Shoulder(e, 'R').y - 0.25f) << "the other arm still takes the cue";
 }
 
+// A settled figure does not read its animator while nothing on its object changed; a cue from someone
+// else, or the animator going, is such a change.
+TEST_F(FigurePoseTest, AnAnimatorTouchedWhileThePoseIsHeldIsReadAgain) {
+    EnemyAi* e = SpawnEnemy(25);
+    e->SetEnemyAlert(true);
+    Run(1.5);
+    auto* pose = e->GetComponent<FigurePose>();
+    ASSERT_EQ(pose->pose(), FigurePose::Pose::Aim);
+    pose->animator()->SetBool("Scared", true);
+    Frames(1);
+    EXPECT_EQ(pose->pose(), FigurePose::Pose::Scared);
+    Destroy(pose->animator());
+    Frames(1);
+    const PoseOffset* arm = PartOf(e, "UpperArmR")->GetComponent<PoseOffset>();
+    const glm::quat held = arm->turn();
+    Run(1.0);
+    EXPECT_EQ(arm->turn(), held) << "without an animator the figure is left as it is";
+}
+
 TEST_F(FigurePoseTest, ADeadFigureIsLeftToThePhysics) {
     EnemyAi* e = SpawnEnemy(25);
     e->SetEnemyAlert(true);

@@ -46,16 +46,29 @@ void EnemyAi::Update() {
             ShootingStep();
         }
     }
-    if (Animator* a = myAnimator.get()) {
-        // Unchanged since this set it, the animator already holds the value; the lookup is skipped.
-        if (alertAnimator_.LifeUnchecked() != myAnimator.LifeUnchecked() || a->changes() != alertChanges_ ||
-            alertShown_ != IsShooting) {
-            a->SetBool(FigureParams::Alert, IsShooting);
-            alertAnimator_ = myAnimator;
-            alertChanges_ = a->changes();
-            alertShown_ = IsShooting;
-        }
+    // An animator on this object that nothing touched since "Alert" was set on it still holds it, and
+    // it need not even be read.
+    if (alertHere_ && alertShown_ == IsShooting && myAnimator.LifeUnchecked().get() == alertLife_ &&
+        gameObject()->componentsVersion() == alertObjectVersion_)
+        return;
+    ShowAlert();
+}
+
+void EnemyAi::ShowAlert() {
+    alertHere_ = false;
+    Animator* a = myAnimator.get();
+    if (!a) return;
+    // Unchanged since this set it, the animator already holds the value; the lookup is skipped.
+    if (alertAnimator_.LifeUnchecked() != myAnimator.LifeUnchecked() || a->changes() != alertChanges_ ||
+        alertShown_ != IsShooting) {
+        a->SetBool(FigureParams::Alert, IsShooting);
+        alertAnimator_ = myAnimator;
+        alertLife_ = alertAnimator_.LifeUnchecked().get();
+        alertChanges_ = a->changes();
+        alertShown_ = IsShooting;
     }
+    alertHere_ = a->gameObject() == gameObject();
+    alertObjectVersion_ = gameObject()->componentsVersion();
 }
 
 void EnemyAi::SetEnemyAlert(bool Value) {

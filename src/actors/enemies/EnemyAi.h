@@ -30,14 +30,15 @@ public:
 
 private:
     bool alertShown_ = false;
+    bool alertHere_ = false;           // that animator is on this object
+    uint32_t alertObjectVersion_ = 0;  // the object's componentsVersion() after "Alert" was last set
     glm::vec3 facedPoint_{0.0f};
     uint64_t facedVersion_ = UINT64_MAX;
-    Ref<Animator> alertAnimator_;  // the animator "Alert" was last set on, and its change count after
-    uint64_t alertChanges_ = 0;
+    const LifeToken* alertLife_ = nullptr;  // alertAnimator_'s, kept beside the rest
 
 public:
-    EnemyGunData EnemyGunSettings;
-    float DestroyDelay = 1.5f;  // death to removal; also the dropped gun's lifetime
+    EnemyGunData EnemyGunSettings;  // its ShootCheck, first in it, ends the first line
+    float DestroyDelay = 1.5f;      // death to removal; also the dropped gun's lifetime
     bool IsBoss = false;
     int BossPresetToUse = 0;
     std::vector<Ref<GameObject>> MovePoints;
@@ -79,6 +80,10 @@ private:
     // The point it last turned to and its transform's world version after the turn: an enemy facing a
     // player who stays put has nothing to turn.
     bool Walking() const;
+    void ShowAlert();
+
+    Ref<Animator> alertAnimator_;  // the animator "Alert" was last set on, and its change count after
+    uint64_t alertChanges_ = 0;
 };
 
 }  // namespace ls

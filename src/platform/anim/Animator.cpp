@@ -7,33 +7,38 @@
 
 namespace ls {
 
+void Animator::Changed() {
+    ++changes_;
+    MarkChanged();
+}
+
 void Animator::SetTrigger(const std::string& name) {
     if (triggers_.size() >= 256) triggers_.erase(triggers_.begin(), triggers_.begin() + 128);
     triggers_.push_back(name);
     ++serial_;
     lastTrigger_ = name;
     lastTriggerTime_ = Time::time();
-    ++changes_;
+    Changed();
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     if (lastTrigger_ != name) return;
     lastTrigger_.clear();
-    ++changes_;
+    Changed();
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     auto [it, added] = bools_.try_emplace(name, value);
     if (!added && it->second == value) return;
     it->second = value;
-    ++changes_;
+    Changed();
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
     auto [it, added] = floats_.try_emplace(name, value);
     if (!added && it->second == value) return;
     it->second = value;
-    ++changes_;
+    Changed();
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -49,7 +54,7 @@ float Animator::GetFloat(const std::string& name) const {
 void Animator::Play(const std::string& state) {
     if (state_ == state) return;
     state_ = state;
-    ++changes_;
+    Changed();
 }
 
 int Animator::TriggerCount(const std::string& name) const {

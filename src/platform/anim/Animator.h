@@ -37,6 +37,8 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 private:
+    void Changed();
+
     uint64_t changes_ = 0;  // first: whoever follows the animator reads it every frame
     std::vector<std::string> triggers_;
     std::string lastTrigger_;

@@ -18,9 +18,14 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 
+void Component::MarkChanged() {
+    if (owner_) ++owner_->componentsVersion_;
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    MarkChanged();
     if (destroyed_) return;
     if (on)
         Engine::Get().ActivateComponent(this);

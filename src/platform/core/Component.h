@@ -99,6 +99,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+protected:
+    // Moves the object's componentsVersion(), for a change of this component others may follow.
+    void MarkChanged();
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -322,6 +322,7 @@ void Engine::EndDestroyed(Component* c) {
         c->OnDestroy();
     }
     c->destroyed_ = true;
+    ++c->owner_->componentsVersion_;
     Delist(c);
     c->MarkDead();
     for (auto& m : modules_) m->OnComponentDestroyed(c);

@@ -43,6 +43,7 @@ std::string GameObject::Path() const {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    ++componentsVersion_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
@@ -67,6 +68,7 @@ void GameObject::RefreshActive() {
         return;
     }
     activeInHierarchy_ = now;
+    ++componentsVersion_;
     Engine& e = Engine::Get();
     if (!now) {
         // Routines end with an inactive object.

@@ -23,6 +23,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool freed_ = false;
+    uint32_t componentsVersion_ = 0;
     Transform transform_;
 
 public:
@@ -46,6 +47,11 @@ public:
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsBeingDestroyed() const { return destroyPending_; }
+    // Moves whenever a component of this object is added, enabled, disabled or destroyed, the object's
+    // activity changes, or a component reports a change of its own (an Animator, for each parameter it
+    // changes), so a component following another on its own object can tell with one comparison, in
+    // memory it reads anyway, that the other is alive and unchanged.
+    uint32_t componentsVersion() const { return componentsVersion_; }
     int sceneHandle() const { return scene_; }
     // "Root/Child/Grandchild".
     std::string Path() const;

@@ -218,6 +218,17 @@ TEST_F(EnemyShooting, WithoutAMissionManagerAnAlertedEnemyNeitherShootsNorResets
     EXPECT_EQ(LiveBullets(), 0);
 }
 
+// The enemy skips its animator while nothing touched it; someone else lowering the gun is touching it.
+TEST_F(EnemyShooting, AnAlertTakenBackByOthersIsShownAgainAtTheNextFrame) {
+    EnemyAi* e = SpawnEnemy(30.0f);
+    e->SetEnemyAlert(true);
+    Run(1.0);
+    ASSERT_TRUE(e->myAnimator->GetBool("Alert"));
+    e->myAnimator->SetBool("Alert", false);
+    engine.Step();
+    EXPECT_TRUE(e->myAnimator->GetBool("Alert"));
+}
+
 TEST_F(EnemyShooting, AlertOnADeadEnemyDoesNotRaiseItsGun) {
     EnemyAi* e = SpawnEnemy(30.0f);
     engine.Step();

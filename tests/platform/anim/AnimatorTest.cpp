@@ -28,8 +28,10 @@ TEST_P(AnimatorChanges, CountOnlyRealChanges) {
     a->SetTrigger("Cheering");
     a->Play("Walk");
     const uint64_t before = a->changes();
+    const uint32_t objectBefore = a->gameObject()->componentsVersion();
     c.act(*a);
     EXPECT_EQ(a->changes() != before, c.moves) << c.name;
+    EXPECT_EQ(a->gameObject()->componentsVersion() != objectBefore, c.moves) << c.name << ", on the object";
 }
 
 INSTANTIATE_TEST_SUITE_P(
