@@ -24,6 +24,7 @@ constexpr bool kUseSlabs = true;
 #endif
 
 constexpr std::size_t kGrain = 16;      // the alignment operator new promises
+constexpr std::size_t kLine = 64;       // a cache line
 constexpr std::size_t kLargest = 2048;  // bigger blocks go to the ordinary heap
 constexpr std::size_t kSlab = std::size_t{2} << 20;
 
@@ -31,27 +32,42 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// A block of a cache line or more is whole lines and starts on one, so an object's first fields (what a
+// frame reads of it) fill as few lines as they can; smaller blocks, life tokens mostly, fill the gaps.
+std::size_t BlockBytes(std::size_t size) {
+    const std::size_t bytes = (size + kGrain - 1) / kGrain * kGrain;
+    return bytes >= kLine ? (bytes + kLine - 1) / kLine * kLine : bytes;
+}
+
 class Slabs {
 public:
     void* Take(std::size_t size) {
-        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        const std::size_t bytes = BlockBytes(size);
+        const std::size_t cls = bytes / kGrain;
         std::lock_guard<std::mutex> guard(lock_);
         if (FreeBlock* b = free_[cls]) {
             free_[cls] = b->next;
             return b;
         }
-        const std::size_t bytes = cls * kGrain;
-        if (static_cast<std::size_t>(end_ - cursor_) < bytes) NewSlab();
+        if (bytes >= kLine) {
+            const std::size_t gap = (kLine - reinterpret_cast<std::uintptr_t>(cursor_) % kLine) % kLine;
+            if (static_cast<std::size_t>(end_ - cursor_) < gap + bytes) {
+                NewSlab();
+            } else if (gap > 0) {
+                GiveLocked(cursor_, gap / kGrain);
+                cursor_ += gap;
+            }
+        } else if (static_cast<std::size_t>(end_ - cursor_) < bytes) {
+            NewSlab();
+        }
         void* p = cursor_;
         cursor_ += bytes;
         return p;
     }
     void Give(void* p, std::size_t size) {
-        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        const std::size_t cls = BlockBytes(size) / kGrain;
         std::lock_guard<std::mutex> guard(lock_);
-        auto* b = static_cast<FreeBlock*>(p);
-        b->next = free_[cls];
-        free_[cls] = b;
+        GiveLocked(p, cls);
     }
     bool Owns(const void* p) {
         const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -62,6 +78,11 @@ public:
     }
 
 private:
+    void GiveLocked(void* p, std::size_t cls) {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = free_[cls];
+        free_[cls] = b;
+    }
     void NewSlab() {
         // Twice the size, so an aligned slab fits inside: only whole aligned ranges become large pages.
         void* raw = mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -69,6 +69,9 @@ void RoutineScheduler::Resume(size_t index) {
     RoutineEntry& entry = routines_[index];
     entry.suspendedFrame = engine_.frameCount();
     if (h.done()) entry.done = true;
+    const RoutineWait& w = h.promise().wait;
+    entry.wakeAt = w.kind == RoutineWait::Kind::ScaledSeconds ? w.until - 1e-9
+                                                              : -std::numeric_limits<double>::infinity();
 }
 
 bool RoutineScheduler::Ready(const RoutineEntry& e) const {
@@ -91,16 +94,20 @@ bool RoutineScheduler::Ready(const RoutineEntry& e) const {
 
 void RoutineScheduler::RunRoutines() {
     const size_t n = routines_.size();
+    const double now = engine_.time();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        // Each waiting routine is checked through its owner and its frame, both somewhere on the heap.
+        // Each routine that may be ready is checked through its owner and its frame, both somewhere on
+        // the heap.
         if (i + 8 < routines_.size()) {
             const RoutineEntry& ahead = routines_[i + 8];
-            __builtin_prefetch(ahead.owner.LifeUnchecked().get());
-            __builtin_prefetch(ahead.owner.RawUnchecked());
-            __builtin_prefetch(ahead.handle.address());
+            if (ahead.wakeAt <= now) {
+                __builtin_prefetch(ahead.owner.LifeUnchecked().get());
+                __builtin_prefetch(ahead.owner.RawUnchecked());
+                __builtin_prefetch(ahead.handle.address());
+            }
         }
         RoutineEntry& e = routines_[i];
-        if (e.done) continue;
+        if (e.done || now < e.wakeAt) continue;
         Component* owner = e.owner.get();
         if (!owner || !owner->gameObject()->activeInHierarchy()) {
             e.done = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,10 @@ private:
         Ref<Component> owner;
         Routine::Handle handle;
         int64_t suspendedFrame;
+        // Scaled time before which its wait cannot be over: until then a frame passes it by without
+        // reading its owner or its frame, both elsewhere on the heap. An owner that ends or goes inactive
+        // stops its routines itself.
+        double wakeAt = -std::numeric_limits<double>::infinity();
         bool done = false;
     };
     struct InvokeEntry {

@@ -244,6 +244,24 @@ TEST_F(EngineTest, WaitUntilAndRoutinesEndWithTheirObject) {
     EXPECT_EQ(engine.RoutineCount(), 0u);
 }
 
+// A routine waiting on scaled seconds is passed by, until its time, without its owner being read: its
+// object's end or deactivation stops it at once, and coming back does not resume it.
+TEST_F(EngineTest, ARoutineWaitingOnSecondsEndsWithItsObjectBeforeItsTime) {
+    auto* hidden = GameObject::Create("Hidden")->AddComponent<Waiter>();
+    auto* gone = GameObject::Create("Gone")->AddComponent<Waiter>();
+    hidden->StartCoroutine(hidden->Run());
+    gone->StartCoroutine(gone->Run());
+    engine.StepFor(0.3);
+    ASSERT_EQ(engine.RoutineCount(), 2u);
+    hidden->gameObject()->SetActive(false);
+    Destroy(gone->gameObject());
+    engine.Step();
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+    hidden->gameObject()->SetActive(true);
+    engine.StepFor(2.0);
+    EXPECT_LT(hidden->finishedAt, 0) << "resumed after its object came back";
+}
+
 TEST_F(EngineTest, NestedRoutineIsAwaited) {
     struct Nest : Component {
         LS_COMPONENT(Nest)

@@ -25,12 +25,19 @@ TEST(ObjectArenaTest, BlocksAreAlignedApartAndReusedBySize) {
         std::size_t size;
         bool inSlab;
     };
-    for (const Case& k : {Case{1, kSlabs}, Case{24, kSlabs}, Case{152, kSlabs}, Case{2048, kSlabs},
-                          Case{2049, false}, Case{100000, false}}) {
+    for (const Case& k : {Case{1, kSlabs}, Case{24, kSlabs}, Case{48, kSlabs}, Case{72, kSlabs},
+                          Case{152, kSlabs}, Case{2048, kSlabs}, Case{2049, false}, Case{100000, false}}) {
         SCOPED_TRACE(k.size);
         void* a = ObjectArena::Allocate(k.size);
+        void* small = ObjectArena::Allocate(16);  // leaves the next big block off a line, unless mended
         void* b = ObjectArena::Allocate(k.size);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 16, 0u);
+        if (k.inSlab && k.size >= 64) {
+            // An object's first fields fill whole cache lines.
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 64, 0u);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 64, 0u);
+        }
+        std::memset(small, 0xEF, 16);
         EXPECT_EQ(ObjectArena::Owns(a), k.inSlab);
         // Each block is its own: writing one whole leaves the other untouched.
         std::memset(a, 0xAB, k.size);
@@ -41,8 +48,10 @@ TEST(ObjectArenaTest, BlocksAreAlignedApartAndReusedBySize) {
         if (k.inSlab) {
             EXPECT_EQ(again, a) << "the freed block is the next one of its size";
         }
+        EXPECT_EQ(static_cast<unsigned char*>(small)[15], 0xEF);
         ObjectArena::Free(again, k.size);
         ObjectArena::Free(b, k.size);
+        ObjectArena::Free(small, 16);
     }
 }
 
