@@ -36,11 +36,11 @@ TEST_P(ComponentsVersion, MovesOnEveryChangeOfTheObjectsComponents) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ComponentsVersion,
     ::testing::Values(
-        VersionCase{"component added", [](Engine&, GameObject& g, Plain&) { g.AddComponent<Plain>(); }, true},
-        VersionCase{"disabled", [](Engine&, GameObject&, Plain& p) { p.SetEnabled(false); }, true},
-        VersionCase{"enabled again", [](Engine&, GameObject&, Plain& p) { p.SetEnabled(true); }, false},
-        VersionCase{"object deactivated", [](Engine&, GameObject& g, Plain&) { g.SetActive(false); }, true},
-        VersionCase{"parent deactivated",
+        VersionCase{"ComponentAdded", [](Engine&, GameObject& g, Plain&) { g.AddComponent<Plain>(); }, true},
+        VersionCase{"Disabled", [](Engine&, GameObject&, Plain& p) { p.SetEnabled(false); }, true},
+        VersionCase{"EnabledAgain", [](Engine&, GameObject&, Plain& p) { p.SetEnabled(true); }, false},
+        VersionCase{"ObjectDeactivated", [](Engine&, GameObject& g, Plain&) { g.SetActive(false); }, true},
+        VersionCase{"ParentDeactivated",
                     [](Engine&, GameObject& g, Plain&) {
                         GameObject* parent = GameObject::Create("Parent");
                         g.transform().SetParent(&parent->transform());
@@ -49,18 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_NE(g.componentsVersion(), placed);
                     },
                     true},
-        VersionCase{"component destroyed",
+        VersionCase{"ComponentDestroyed",
                     [](Engine& e, GameObject&, Plain& p) {
                         Destroy(&p);
                         e.Step();
                     },
                     true},
-        VersionCase{"a frame passes", [](Engine& e, GameObject&, Plain&) { e.Step(); }, false}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+        VersionCase{"AFramePasses", [](Engine& e, GameObject&, Plain&) { e.Step(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,6 +40,16 @@ struct TwoParts {
         upper->SetKinematic(false);
         lower->SetKinematic(false);
     }
+    // Over `steps` frames, the widest the lower part swings away from hanging straight down, in degrees.
+    float WidestSwing(Engine& e, int steps) const {
+        float widest = 0.0f;
+        for (int i = 0; i < steps; ++i) {
+            e.Step();
+            const glm::vec3 down = lower->transform().rotation() * glm::vec3(0, -1, 0);
+            widest = std::max(widest, Vec::Angle(down, {0, -1, 0}));
+        }
+        return widest;
+    }
     // Where the joint's two sides are: the lower part's top and the upper part's bottom.
     float Gap() const {
         return glm::length(lower->transform().TransformPoint({0, 0.5f, 0}) -
@@ -85,12 +95,7 @@ TEST_F(CharacterJointTest, LimitsKeepTheBend) {
     engine.Step();
     parts.lower->SetKinematic(false);
     parts.lower->AddForce({6, 0, 0}, ForceMode::Impulse);
-    float widest = 0.0f;
-    for (int i = 0; i < 100; ++i) {
-        engine.Step();
-        const glm::vec3 down = parts.lower->transform().rotation() * glm::vec3(0, -1, 0);
-        widest = std::max(widest, Vec::Angle(down, {0, -1, 0}));
-    }
+    const float widest = parts.WidestSwing(engine, 100);
     EXPECT_GT(widest, 10.0f);
     EXPECT_LT(widest, 26.0f);
     EXPECT_NEAR(parts.Gap(), 0.0f, 0.03f);
@@ -239,12 +244,7 @@ TEST_F(CharacterJointTest, LimitsSetOnAHoldingJointTakeEffect) {
     EXPECT_EQ(parts.joint->swingLimit(), 20.0f);
     EXPECT_EQ(parts.joint->twistLimit(), 10.0f);
     parts.lower->AddForce({6, 0, 0}, ForceMode::Impulse);
-    float widest = 0.0f;
-    for (int i = 0; i < 100; ++i) {
-        engine.Step();
-        const glm::vec3 down = parts.lower->transform().rotation() * glm::vec3(0, -1, 0);
-        widest = std::max(widest, Vec::Angle(down, {0, -1, 0}));
-    }
+    const float widest = parts.WidestSwing(engine, 100);
     EXPECT_GT(widest, 10.0f);
     EXPECT_LT(widest, 26.0f);
 }
