@@ -106,6 +106,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
 
     // Singleton's: take the current-instance slot just before Awake (`starting` false) or just before
     // Start (true), give it up just before OnDestroy.
@@ -119,6 +120,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     uint8_t phases_ = 0;          // the engine's phase lists it is on
+    bool scheduled_ = false;      // it ever started a routine or a delayed call
     uint32_t phaseSlot_[3] = {};  // where, in each
     // Bound by few components, so made on the first bind: the base stays one cache line.
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;

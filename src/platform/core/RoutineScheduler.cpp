@@ -48,6 +48,7 @@ uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
     const uint64_t id = nextRoutineId_++;
     h.promise().owner = owner;
     h.promise().id = id;
+    owner->scheduled_ = true;
     routines_.push_back({id, Ref<Component>(owner), h, engine_.frameCount()});
     routineIdsOf_[owner].push_back(id);
     Resume(routines_.size() - 1);
@@ -135,6 +136,8 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
+    // Most components never schedule anything: their end looks nothing up.
+    if (!owner->scheduled_) return;
     auto it = routineIdsOf_.find(owner);
     if (it == routineIdsOf_.end()) return;
     for (uint64_t id : it->second) Stop(id);
@@ -155,6 +158,7 @@ void RoutineScheduler::AddInvoke(Component* owner, const std::string& name, floa
     invokes_.push_back({Ref<Component>(owner), name, repeat, std::move(fn)});
     invokeDue_.push_back(engine_.time() + std::max(0.0f, delay));
     Count(invokesOf_, owner, 1);
+    owner->scheduled_ = true;
 }
 
 void RoutineScheduler::Spend(size_t index) {
@@ -167,7 +171,7 @@ void RoutineScheduler::Spend(size_t index) {
 }
 
 void RoutineScheduler::CancelInvokes(const Component* owner, const std::string* name) {
-    if (!invokesOf_.count(owner)) return;
+    if (!owner->scheduled_ || !invokesOf_.count(owner)) return;
     for (size_t i = 0; i < invokes_.size(); ++i)
         if (invokes_[i].owner.RawUnchecked() == owner && (!name || invokes_[i].name == *name)) Spend(i);
 }
